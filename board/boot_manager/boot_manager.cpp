@@ -1,0 +1,66 @@
+#include "board/boot_manager/boot_manager.h"
+
+#include "board/boot_manager/boot_drives.h"
+#include "board/boot_manager/devices.h"
+#include "board/boot_manager/drive_options.h"
+#include "board/events.h"
+#include "board/languages.h"
+#include "platform/debug.h"
+#include "platform/hardware.h"
+#include "platform/owners.h"
+#include "platform/protocols/post_services.h"
+#include "platform/uefi/bds.h"
+
+namespace board {
+namespace {
+
+constexpr CHAR16 kFirmwareVendor[] = u"Virtual Board";
+
+// Operating systems read the name after boot services have ended.
+void PublishFirmwareVendor() {
+  auto vendor = AllocatePool<CHAR16>(sizeof(kFirmwareVendor), EfiRuntimeServicesData);
+  if (!vendor) return;
+  std::memcpy(vendor.get(), kFirmwareVendor, sizeof(kFirmwareVendor));
+  gST->FirmwareVendor = vendor.release();
+  UpdateSystemTableCrc();
+}
+
+void RunPostFlow() {
+  const auto* post = LocateProtocol<POST_SERVICES_PROTOCOL>();
+  if (!post) {
+    Trace("boot manager: no POST services\n");
+    return;
+  }
+  // The flow returns only when it gives up a fast boot; the second call then goes the full way.
+  for (const char* call : {"first", "second"}) {
+    Trace("boot manager: %a call of the POST flow\n", call);
+    const EFI_STATUS status = post->RunPostFlow();
+    Trace("boot manager: the POST flow returned %r\n", status);
+  }
+}
+
+void EFIAPI Enter(EFI_BDS_ARCH_PROTOCOL*) {
+  Trace("boot manager: started\n");
+  gBS->SetWatchdogTimer(0, 0, 0, nullptr);
+  PublishFirmwareVendor();
+  ConnectDevices();
+  ConnectConsoles();
+  Trace("boot manager: devices connected\n");
+  KeepDriveOptions(FindBootDrives());
+  Trace("boot manager: boot options kept\n");
+  AnnounceConsoles();
+  RunPostFlow();
+  Trace("boot manager: halted\n");
+  hardware::Halt();
+}
+
+EFI_BDS_ARCH_PROTOCOL gBootManager = {Enter};
+
+}  // namespace
+
+EFI_STATUS BootManagerEntry(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
+  EFI_HANDLE handle = nullptr;
+  return InstallProtocol(handle, &gBootManager);
+}
+
+}  // namespace board

@@ -1,0 +1,48 @@
+#include "board/boot_manager/devices.h"
+
+#include "platform/services.h"
+#include "platform/uefi/bds.h"
+#include "platform/uefi/device_path.h"
+#include "platform/uefi/global_variables.h"
+#include "platform/uefi/pci.h"
+#include "platform/uefi/text_console.h"
+
+namespace board {
+namespace {
+
+// The ACPI tables describe the PCI resources, so their driver waits for this group.
+constexpr EFI_GUID kRootBridgesConnectedGroup = Guid("24A2D66F-EEDD-4086-9042-F26E4797EE69");
+
+void Connect(EFI_HANDLE device, bool with_children) { gBS->ConnectController(device, nullptr, nullptr, with_children); }
+
+void InstallTag(EFI_HANDLE handle, const EFI_GUID& tag) { InstallProtocol<void>(handle, nullptr, tag); }
+
+// The console splitter takes the devices that carry `tag`. Its own handles are the ones without a device path.
+void JoinConsole(const EFI_GUID& protocol, const EFI_GUID& tag) {
+  for (const EFI_HANDLE device : HandlesWith(protocol)) {
+    if (!HasProtocol(device, EFI_DEVICE_PATH_PROTOCOL::kGuid) || HasProtocol(device, tag)) continue;
+    InstallTag(device, tag);
+    Connect(device, false);
+  }
+}
+
+}  // namespace
+
+void ConnectDevices() {
+  // Listed before PCI is enumerated, so that each device is visited once, from its root.
+  const auto roots = HandlesWith(EFI_DEVICE_PATH_PROTOCOL::kGuid);
+
+  for (const EFI_HANDLE bridge : HandlesWith(EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL::kGuid)) Connect(bridge, false);
+  SignalEventGroup(kRootBridgesConnectedGroup);
+  SignalEventGroup(kEndOfDxeEventGroupGuid);
+  InstallTag(nullptr, kDxeSmmReadyToLockProtocolGuid);
+
+  for (const EFI_HANDLE root : roots) Connect(root, true);
+}
+
+void ConnectConsoles() {
+  JoinConsole(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL::kGuid, kConsoleOutDeviceGuid);
+  JoinConsole(EFI_SIMPLE_TEXT_INPUT_PROTOCOL::kGuid, kConsoleInDeviceGuid);
+}
+
+}  // namespace board

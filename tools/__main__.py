@@ -1,0 +1,146 @@
+"""The command line of the build-time tools: `python3 -m tools <command> --help`."""
+
+import argparse
+import sys
+from collections.abc import Callable
+from pathlib import Path
+from uuid import UUID
+
+from tools import firmware_file, pe, strings
+from tools.errors import ToolError
+from tools.flash import FlashImage, read_removal_list
+from tools.variable_store import VariableStore
+
+
+def write(path: Path, data: bytes) -> None:
+    """Replaces a file in one step, and leaves an unchanged one alone so that nothing is rebuilt for it."""
+    if path.exists() and path.read_bytes() == data:
+        return
+    path.parent.mkdir(parents=True, exist_ok=True)
+    unfinished = path.with_name(path.name + ".part")
+    unfinished.write_bytes(data)
+    unfinished.replace(path)
+
+
+def compile_strings(arguments: argparse.Namespace) -> None:
+    """Compile a string set into an HII package list and a header of ids."""
+    string_set = strings.load_string_set(arguments.folder, arguments.languages)
+    package_list = string_set.package_list(arguments.guid)
+    write(arguments.package_list, package_list)
+    write(arguments.header, string_set.header(arguments.namespace).encode())
+    if arguments.bytes_header:
+        write(arguments.bytes_header, strings.package_list_header(arguments.namespace, package_list).encode())
+
+
+def make_pe_image(arguments: argparse.Namespace) -> None:
+    """Convert an ELF program into a PE32+ image."""
+    subsystem = pe.Subsystem.APPLICATION if arguments.application else pe.Subsystem.BOOT_SERVICE_DRIVER
+    package_list = arguments.hii.read_bytes() if arguments.hii else None
+    try:
+        image = pe.convert_elf(arguments.elf.read_bytes(), arguments.elf.name, subsystem, package_list)
+    except ToolError as error:
+        raise ToolError(f"{arguments.elf}: {error}") from error
+    write(arguments.output, image)
+
+
+def make_firmware_file(arguments: argparse.Namespace) -> None:
+    """Make a firmware file: a driver, an application or plain data."""
+    sections = [firmware_file.raw_section(path.read_bytes()) for path in arguments.raw]
+    sections += [firmware_file.freeform_section(guid, path.read_bytes()) for guid, path in arguments.freeform]
+    if not arguments.pe32:
+        file = firmware_file.data_file(arguments.guid, arguments.name, sections)
+    elif arguments.application:
+        file = firmware_file.application_file(arguments.guid, arguments.name, arguments.pe32.read_bytes(), sections)
+    else:
+        depex = None if arguments.after_architecture else arguments.depex
+        file = firmware_file.driver_file(arguments.guid, arguments.name, arguments.pe32.read_bytes(), depex, sections)
+    write(arguments.output, file.to_bytes())
+
+
+def make_flash_image(arguments: argparse.Namespace) -> None:
+    """Make a code flash image from another by taking files out and putting files in."""
+    image = FlashImage(arguments.base.read_bytes())
+    for key in read_removal_list(arguments.remove) if arguments.remove else []:
+        image.remove(key)
+    for path in arguments.add:
+        image.add(firmware_file.FirmwareFile.parse(path.read_bytes()))
+    write(arguments.output, image.pack(arguments.quick))
+
+
+def list_files(arguments: argparse.Namespace) -> None:
+    """List the files of a code flash image."""
+    for file in FlashImage(arguments.image.read_bytes()).files:
+        print(f"{str(file.guid).upper()} {file.size:9,} {file.name or ''}")
+
+
+def list_variables(arguments: argparse.Namespace) -> None:
+    """List the variables of a variable flash image."""
+    for variable in VariableStore(arguments.image.read_bytes()):
+        print(f"{str(variable.guid).upper()} {variable.attributes:#04x} {variable.name}: {variable.data.hex(' ')}")
+
+
+def tagged_file(argument: str) -> tuple[UUID, Path]:
+    guid, path = argument.split("=", 1)
+    return UUID(guid), Path(path)
+
+
+def make_parser() -> argparse.ArgumentParser:
+    parser = argparse.ArgumentParser(prog="python3 -m tools")
+    commands = parser.add_subparsers(required=True, metavar="command")
+
+    def add_command(name: str, run: Callable[[argparse.Namespace], None]) -> argparse.ArgumentParser:
+        command = commands.add_parser(name, help=run.__doc__, description=run.__doc__)
+        command.set_defaults(run=run)
+        return command
+
+    command = add_command("strings", compile_strings)
+    command.add_argument("folder", type=Path, help="holds one <language>.txt for each language")
+    command.add_argument("--languages", nargs="+", default=strings.LANGUAGES, help="the first is the reference")
+    command.add_argument("--guid", type=UUID, required=True, help="of the package list")
+    command.add_argument("--namespace", default="str")
+    command.add_argument("--package-list", type=Path, required=True)
+    command.add_argument("--header", type=Path, required=True)
+    command.add_argument("--bytes-header", type=Path, help="also write the package list as a C++ array")
+
+    command = add_command("pe", make_pe_image)
+    command.add_argument("elf", type=Path)
+    command.add_argument("output", type=Path)
+    command.add_argument("--application", action="store_true", help="instead of a boot-service driver")
+    command.add_argument("--hii", type=Path, help="a package list to carry as a resource")
+
+    command = add_command("file", make_firmware_file)
+    command.add_argument("output", type=Path)
+    command.add_argument("--guid", type=UUID, required=True)
+    command.add_argument("--name")
+    command.add_argument("--pe32", type=Path)
+    start = command.add_mutually_exclusive_group()
+    start.add_argument("--application", action="store_true", help="not started by the dispatcher")
+    start.add_argument("--depex", type=UUID, nargs="*", default=[], help="protocols that the driver waits for")
+    start.add_argument("--after-architecture", action="store_true", help="wait for all architectural protocols")
+    command.add_argument("--raw", type=Path, nargs="*", default=[], metavar="FILE")
+    command.add_argument("--freeform", type=tagged_file, nargs="*", default=[], metavar="GUID=FILE")
+
+    command = add_command("flash", make_flash_image)
+    command.add_argument("base", type=Path)
+    command.add_argument("output", type=Path)
+    command.add_argument("--remove", type=Path, metavar="LIST", help="names the files to take out")
+    command.add_argument("--add", type=Path, nargs="*", default=[], metavar="FILE")
+    command.add_argument("--quick", action="store_true", help="pack loosely if that fits")
+
+    add_command("files", list_files).add_argument("image", type=Path)
+    add_command("vars", list_variables).add_argument("image", type=Path)
+    return parser
+
+
+def main() -> None:
+    arguments = make_parser().parse_args()
+    try:
+        arguments.run(arguments)
+    except ToolError as error:
+        sys.exit(f"error: {error}")
+    except OSError as error:
+        sys.exit(f"error: {error.filename}: {error.strerror}")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,55 @@
+"""The virtual board as a QEMU command line. The flash image needs no help beyond this."""
+
+from pathlib import Path
+
+DEBUG_CONSOLE_PORT = 0x402
+FIRST_FREE_USB_PORT = 3  # Behind the keyboard and the tablet.
+
+
+def escaped(path: Path) -> str:
+    """A path as the value of a QEMU option, in which a comma would start the next option."""
+    return str(Path(path).absolute()).replace(",", ",,")
+
+
+def board_command(code: Path, variables: Path) -> list[str]:
+    return [
+        "qemu-system-x86_64",
+        "-nodefaults",
+        *("-machine", "q35"),
+        *("-m", "1024"),
+        *("-vga", "std"),
+        *("-drive", f"if=pflash,format=raw,unit=0,file={escaped(code)}"),
+        *("-drive", f"if=pflash,format=raw,unit=1,file={escaped(variables)}"),
+        *("-device", "qemu-xhci,id=usb"),
+        *("-device", "usb-kbd,port=1"),
+        *("-device", "usb-tablet,port=2"),
+        *("-netdev", "user,id=network,restrict=on"),
+        *("-device", "virtio-net-pci,netdev=network,romfile="),
+    ]
+
+
+def _medium(name: str, image: Path, image_format: str) -> list[str]:
+    return ["-drive", f"if=none,id={name},format={image_format},file={escaped(image)}"]
+
+
+def sata_disk(port: int, image: Path, image_format: str = "raw") -> list[str]:
+    return [*_medium(f"sata{port}", image, image_format), "-device", f"ide-hd,drive=sata{port},bus=ide.{port}"]
+
+
+def sata_cd(port: int, image: Path) -> list[str]:
+    medium = f"if=none,id=sata{port},format=raw,media=cdrom,file={escaped(image)}"
+    return ["-drive", medium, "-device", f"ide-cd,drive=sata{port},bus=ide.{port}"]
+
+
+def usb_drive(index: int, image: Path) -> list[str]:
+    device = f"usb-storage,drive=usb{index},port={FIRST_FREE_USB_PORT + index},removable=on"
+    return [*_medium(f"usb{index}", image, "raw"), "-device", device]
+
+
+def debug_console(log: Path) -> list[str]:
+    device = f"isa-debugcon,iobase={DEBUG_CONSOLE_PORT:#x},chardev=trace"
+    return ["-chardev", f"file,id=trace,path={escaped(log)}", "-device", device]
+
+
+def serial_port(log: Path) -> list[str]:
+    return ["-chardev", f"file,id=serial,path={escaped(log)}", "-serial", "chardev:serial"]
