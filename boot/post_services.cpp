@@ -1,5 +1,7 @@
 #include "boot/post_services.h"
 
+#include "boot/post/post_flow.h"
+#include "boot/services/ui_provider.h"
 #include "engine/graphics/boot_logo_table.h"
 #include "engine/graphics/graphics_screen.h"
 #include "engine/post_status.h"
@@ -49,7 +51,10 @@ EFI_STATUS EFIAPI GetPostCursorPosition(UINTN* column, UINTN* row) {
   return EFI_SUCCESS;
 }
 
-PostStatus EFIAPI GetPostStatus() { return gPostStatus; }
+PostStatus EFIAPI GetPostStatus() {
+  if (gPostUiProvider && gEngineFlags.provider_has_status == 1) return gPostUiProvider->UiGetPostStatus();
+  return gPostStatus;
+}
 
 EFI_STATUS EFIAPI SetPostAttribute(UINT8 attribute) {
   gPostAttribute = attribute;

@@ -11,8 +11,6 @@ extern LOGO_STATUS_PROTOCOL gLogoStatus;
 // Cleared while the graphical setup has the screen.
 inline bool gPostTextEnabled = true;
 
-EFI_STATUS EFIAPI RunPostFlow();
-
 EFI_STATUS EFIAPI ShowPostMessage(const CHAR16* text);
 
 // The logo screen

@@ -7,7 +7,7 @@ set(PYTHON /usr/bin/python3 CACHE FILEPATH "The interpreter that sees Debian's P
 function(add_tool_command)
   cmake_parse_arguments(PARSE_ARGV 0 arg "" "" "OUTPUT;DEPENDS;ARGUMENTS")
   cmake_path(GET CMAKE_CURRENT_FUNCTION_LIST_DIR PARENT_PATH root)
-  file(GLOB tool_sources CONFIGURE_DEPENDS ${root}/tools/*.py)
+  file(GLOB_RECURSE tool_sources CONFIGURE_DEPENDS ${root}/tools/*.py)
   add_custom_command(
     OUTPUT ${arg_OUTPUT}
     COMMAND ${PYTHON} -m tools ${arg_ARGUMENTS}

@@ -9,6 +9,7 @@
 #include "engine/setup_data.h"
 #include "engine/text/hii_strings.h"
 #include "engine/text/screen.h"
+#include "engine/values/form_browser.h"
 #include "engine/variables/cache.h"
 #include "platform/debug.h"
 #include "resources/string_ids.h"

@@ -59,7 +59,7 @@ void ShowLogoScreen() {
 }
 
 void InitializeConsole() {
-  if (std::exchange(gConsoleInitialized, true)) return;
+  gConsoleInitialized = true;
   gConsoleControl = gArrivedConsoleControl;
   InitializeLanguageList();
   gLogoMode =
@@ -89,7 +89,7 @@ void StartPostInteraction() {
   if (std::exchange(gPostInteractionStarted, true)) return;
   BuildBootHotKeyList();
   const auto capture = HasArrived(kGraphics) ? CaptureGraphicsScreen() : std::nullopt;
-  if (PostPasswordCheckHook() && capture) RestoreGraphicsScreen(*capture);
+  if (PostPasswordCheckHook()) RestoreGraphicsScreen(capture);
   StartPostHotKeyTimer();
 }
 
@@ -123,7 +123,8 @@ void EFIAPI ConsoleArrivalNotify(EFI_EVENT, void* context) {
   }
   gConsoleReadyMask |= entry.bit;
   if (!HasArrived(kOutputConsoles)) return;
-  InitializeConsole();
+  // Also when it was forced up before the consoles were there.
+  if (!gConsoleControl) InitializeConsole();
   if (gST->ConIn) StartPostInteraction();
 }
 
@@ -152,6 +153,6 @@ void NoticePresentConsoles() {
 }
 
 void EnsurePostInteraction() {
-  InitializeConsole();
+  if (!gConsoleInitialized) InitializeConsole();
   StartPostInteraction();
 }

@@ -1,8 +1,8 @@
 #include "engine/device_names.h"
 
 #include "platform/device_path.h"
-#include "platform/owners.h"
 #include "platform/print.h"
+#include "platform/services.h"
 #include "platform/uefi/block_io.h"
 #include "platform/uefi/component_name.h"
 
@@ -68,12 +68,7 @@ std::u16string DevicePathToString(Bytes path) {
 
 std::optional<std::u16string> GetDiskControllerName(EFI_HANDLE controller, EFI_HANDLE child, bool* child_matched) {
   if (child_matched) *child_matched = false;
-  EFI_OPEN_PROTOCOL_INFORMATION_ENTRY* users = nullptr;
-  UINTN count = 0;
-  if (EFI_ERROR(gBS->OpenProtocolInformation(controller, &EFI_DISK_IO_PROTOCOL::kGuid, &users, &count))) return {};
-  const PoolPtr<EFI_OPEN_PROTOCOL_INFORMATION_ENTRY> owner(users);
-
-  for (const auto& user : std::span(users, count)) {
+  for (const auto& user : ProtocolUsers(controller, EFI_DISK_IO_PROTOCOL::kGuid)) {
     if (user.Attributes != (child ? EFI_OPEN_PROTOCOL_BY_CHILD_CONTROLLER : EFI_OPEN_PROTOCOL_BY_DRIVER)) continue;
     if (child && user.ControllerHandle != child) continue;
     if (child && child_matched) *child_matched = true;

@@ -86,7 +86,7 @@ extern const PlainHook SetupValueChangedHook;
 extern const PlainHook ChangesSavedHook;
 extern const PlainHook PreviousValuesLoadedHook;
 extern const PlainHook DefaultsCacheBuiltHook;
-extern const Hook<void(const VariableCache& defaults, bool confirm)> LoadDefaultsRequestHook;
+extern const Hook<void(const VariableCache& defaults)> LoadDefaultsRequestHook;
 extern const PlainHook DefaultsLoadedHook;
 extern const PlainHook UserDefaultsLoadedHook;
 

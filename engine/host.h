@@ -38,6 +38,18 @@ OptionSummary SummarizeDriverOptions();
 // of the group being edited.
 std::optional<Buffer> ReorderBbsPriority(Bytes cached, UINT32 offset, UINT16 choice);
 
+// Stores one of kOrderVariables from the working cache, and with it which options or devices are disabled. Does
+// nothing unless the option lists are complete.
+EFI_STATUS SaveOrderVariable(VariableIndex index);
+
+void LoadDefaultLegacyOrder(Bytes default_order);
+
+// Brings back the options that were deleted in setup since the last save.
+void UndoOptionDeletions();
+
+// After the working cache has changed wholesale: puts the size of the legacy group being edited back into it.
+void RestoreCurrentBbsGroup();
+
 // The device handle of each entry of the BBS table; nothing without a legacy BIOS.
 std::optional<std::vector<EFI_HANDLE>> GetBbsDeviceHandles();
 
@@ -46,7 +58,8 @@ void DrawPostProgressBar();
 
 // Nothing unless the logo is on the screen.
 std::optional<PixelImage> CaptureGraphicsScreen();
-void RestoreGraphicsScreen(const PixelImage& capture);
+// Without a logo on the screen it brings the text screen back.
+void RestoreGraphicsScreen(const std::optional<PixelImage>& capture);
 
 // Draws a BMP or JPEG image with its top left corner at a point, in the present mode. Returns its height, 0 for none.
 size_t DrawPostImageAt(Bytes image, size_t x, size_t y);
@@ -54,33 +67,25 @@ size_t DrawPostImageAt(Bytes image, size_t x, size_t y);
 // The same for a BMP image, which may reach beyond the screen.
 void DrawBmpImageAt(Bytes image, size_t x, size_t y);
 
-// From the forms
-
-// Installs the engine's form browser on `handle`, in place of any other driver's.
-void InstallFormBrowser(EFI_HANDLE handle);
-
-// Closes the refresh events, sends every callback control the form-close callback, and frees the merged forms.
-void CloseForms();
-
-enum CALLBACK_ACTION : UINT16 {
-  CALLBACK_ACTION_CHANGE = 1,
-  CALLBACK_ACTION_RETRIEVE = 2,
-  CALLBACK_ACTION_FORM_OPEN = 3,
-  CALLBACK_ACTION_FORM_CLOSE = 4,
-  CALLBACK_ACTION_DEFAULT_STANDARD = 0x1000,
-  CALLBACK_ACTION_DEFAULT_MANUFACTURING = 0x1001,
-};
-
-// Merges the form packages of the HII database into the setup data.
-EFI_STATUS InitHiiSetupData();
-EFI_STATUS BroadcastControlCallback(CALLBACK_ACTION action);
-
-// Reading and writing a store that its driver serves through config routing.
-std::optional<Buffer> ExtractVariableConfig(const VARIABLE_INFO& info, size_t offset, size_t width);
-EFI_STATUS RouteVariableConfig(const VARIABLE_INFO& info, Bytes value);
-
 // From gui/
+
+// Returns when the user leaves setup. EFI_NOT_FOUND without a graphics screen or the pointer driver.
+EFI_STATUS RunGraphicalSetup();
 
 // Makes the widgets of a page that was merged while the setup runs.
 void BuildSetupPageTree(const PAGE_INFO& page);
 void OpenSetupPage(PageId id);
+
+// The page is about to be removed: its widgets must not be found again, though a new page may take its id.
+void RetireSetupPage(const PAGE_INFO& page);
+
+// A form set was merged while the setup runs, so links and lists of form sets may have changed.
+void RebindMenuTree();
+
+// What a driver's callback may ask for. Each only opens the question to the user.
+void ConfirmResetWithoutSaving();
+void ConfirmSaveAndExit();
+void ConfirmExitWithoutSaving();
+
+// Opens the parent of the page being shown or, from a top-level page, asks whether to exit.
+void LeavePageByActionRequest();

@@ -5,10 +5,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/bytes.h"
 #include "platform/uefi/ifr.h"
+#include "platform/variables/special_variable.h"
 #include "platform/variables/variable_list.h"
 
 // A position in the page list.
@@ -72,6 +74,7 @@ struct CONTROL_INFO {
   EFI_STRING_ID device_path_id = 0;
   UINT16 key = 0;  // Tells the controls of a form apart; a template shares it with its copies.
   UINT16 sub_key = 0;
+  UINT16 scratch_offset = 0;  // Where the value lies if its variable is a scratch variable.
 
   // The form package, header included, or a private copy of some opcodes behind room for such a header. Build-time
   // controls have none until the merge finds their form set. The offsets count from its start; 0 means none.
@@ -89,6 +92,11 @@ struct CONTROL_INFO {
   Bytes Condition() const { return IfrFrom(condition_offset); }
   Bytes IfrFrom(size_t offset) const {
     return ifr && offset != 0 && offset < ifr->size() ? Bytes(*ifr).subspan(offset) : Bytes();
+  }
+
+  // In the place of a question's id a rule keeps its own, and a reset button that of its default store.
+  bool IsQuestion(EFI_QUESTION_ID id) const {
+    return question_id == id && type != CONTROL_TYPE_RULE && type != CONTROL_TYPE_RESET_BUTTON;
   }
 
   size_t DefaultWidth() const { return standard_default.size(); }
@@ -117,6 +125,8 @@ struct PAGE_INFO {
   PageId parent_id = 0;  // kTopPage for a root page.
   UINT32 flags = 0;
   std::vector<ControlPtr> controls;  // In display order; never null.
+  // The parent that it had before a link that names its form set took it over.
+  std::optional<PageId> own_parent_id = std::nullopt;
 
   bool IsRemoved() const { return hii_handle == kRemovedPageHandle; }
   // Walks over the page list skip every page that is not.
@@ -132,33 +142,3 @@ struct FORMSET_RECORD {
 
   bool operator==(const FORMSET_RECORD&) const = default;
 };
-
-// The run-time list that a special control stands for.
-enum class SpecialKind : UINT32 {
-  None = 0,
-  BootItems = 1,
-  ExitActions = 2,
-  Notify = 3,
-  Languages = 5,
-  BbsGroups = 7,
-  Drives = 8,
-  DriverFormsets = 14,
-  DriverHealth = 16,
-  ControllerHealth = 17,
-  DriverOrder = 18,
-};
-
-inline constexpr UINT8 SPECIAL_FLAG_ACT_BY_KIND = 0x01;
-inline constexpr UINT8 SPECIAL_FLAG_BOOT_FIRMWARE_FILE = 0x02;
-inline constexpr UINT8 SPECIAL_FLAG_BOOT_FILE_PATHS = 0x04;
-inline constexpr UINT8 SPECIAL_FLAG_NOTIFY_DRIVER = 0x08;
-
-// A control whose condition tests a variable of this GUID is a special control. Drivers are handed this record.
-struct SPECIAL_VARIABLE {
-  EFI_GUID guid;
-  CHAR16 file_paths[40];  // Separated by '|'.
-  UINT8 flags;
-  UINT8 unused[3];
-  SpecialKind kind;
-};
-static_assert(sizeof(SPECIAL_VARIABLE) == 104);

@@ -34,6 +34,9 @@ extern SETUP_DATA gSetupData;
 // The page under which the first pages of form sets that the build-time tables do not list are hung.
 extern PageId gForeignFormsetParentPage;
 
+// The page that the setup shows.
+inline PageId gCurrentPageId = kTopPage;
+
 // The form that was on screen when its form set was removed, to be opened again if the form set returns.
 struct FormToReopen {
   EFI_HII_HANDLE hii_handle;
@@ -61,6 +64,19 @@ PAGE_INFO* GetPageInfo(size_t id);
 VARIABLE_INFO* GetVariableInfo(VariableIndex index);
 
 inline VariableIndex VariableCount() { return gSetupData.variables.size(); }
+
+// Visits the controls of the live pages in order. `visit` may call a driver, and so change the tables.
+template <typename Visit>
+void ForEachLiveControl(Visit visit) {
+  for (size_t id = 0; id < gSetupData.pages.size(); ++id) {
+    for (size_t i = 0;; ++i) {
+      const PAGE_INFO* page = GetPageInfo(id);
+      if (!page || !page->IsLive() || i >= page->controls.size()) break;
+      const ControlPtr held = page->controls[i];
+      visit(*held);
+    }
+  }
+}
 
 // The first variable of that name and GUID.
 std::optional<VariableIndex> FindVariable(std::u16string_view name, const EFI_GUID& guid);

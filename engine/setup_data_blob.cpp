@@ -44,7 +44,7 @@ struct StoredControl {
   UINT16 type;
   UINT16 page_id;
   UINT16 destination;
-  UINT16 unused_26;
+  UINT16 scratch_offset;
   UINT32 flags;
   UINT16 help_id;
   UINT16 sub_key;
@@ -145,6 +145,7 @@ class BlobParser {
                          .device_path_id = stored.device_path_id,
                          .key = stored.key,
                          .sub_key = stored.sub_key,
+                         .scratch_offset = stored.scratch_offset,
                          .opcode_offset = static_cast<UINT32>(stored.opcode_offset),
                          .condition_offset = static_cast<UINT32>(condition_offset),
                          .manufacturing_default = ToBuffer(in_.Take(stored.default_width)),
@@ -218,6 +219,7 @@ UINT32 AppendControl(ByteWriter& area, const CONTROL_INFO& control) {
       .type = control.type,
       .page_id = control.page_id,
       .destination = control.destination,
+      .scratch_offset = control.scratch_offset,
       .flags = control.flags,
       .help_id = control.help_id,
       .sub_key = control.sub_key,

@@ -98,6 +98,13 @@ Bytes PathBytes(const EFI_DEVICE_PATH_PROTOCOL* path) {
 
 Bytes PathOfHandle(EFI_HANDLE handle) { return PathBytes(HandleProtocol<EFI_DEVICE_PATH_PROTOCOL>(handle)); }
 
+EFI_HANDLE NearestHandle(Bytes path, const EFI_GUID& protocol) {
+  const DevicePath checked(path);
+  const EFI_DEVICE_PATH_PROTOCOL* rest = checked.Get();
+  EFI_HANDLE handle = nullptr;
+  return EFI_ERROR(gBS->LocateDevicePath(&protocol, &rest, &handle)) ? nullptr : handle;
+}
+
 std::u16string PathToText(Bytes path) {
   auto* converter = LocateProtocol<EFI_DEVICE_PATH_TO_TEXT_PROTOCOL>();
   if (!converter || !IsWellFormedPath(path)) return {};

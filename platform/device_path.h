@@ -59,6 +59,9 @@ Bytes PathBytes(const EFI_DEVICE_PATH_PROTOCOL* path);
 // The path of a handle, good while the handle keeps it; empty if it has none.
 Bytes PathOfHandle(EFI_HANDLE handle);
 
+// Of the handles with `protocol`, the one whose path is the longest start of `path`; null if there is none.
+EFI_HANDLE NearestHandle(Bytes path, const EFI_GUID& protocol);
+
 // The firmware's text for a path; empty if it has none to give.
 std::u16string PathToText(Bytes path);
 

@@ -51,6 +51,14 @@ std::vector<EFI_HANDLE> HandlesWith(const EFI_GUID& protocol) { return LocateHan
 
 std::vector<EFI_HANDLE> EveryHandle() { return LocateHandles(AllHandles, nullptr, nullptr); }
 
+std::vector<EFI_OPEN_PROTOCOL_INFORMATION_ENTRY> ProtocolUsers(EFI_HANDLE handle, const EFI_GUID& protocol) {
+  EFI_OPEN_PROTOCOL_INFORMATION_ENTRY* users = nullptr;
+  UINTN count = 0;
+  if (EFI_ERROR(gBS->OpenProtocolInformation(handle, &protocol, &users, &count))) return {};
+  const PoolPtr<EFI_OPEN_PROTOCOL_INFORMATION_ENTRY> owner(users);
+  return std::vector(users, users + count);
+}
+
 EFI_HANDLE NextNotifiedHandle(void* registration) {
   const auto handles = LocateHandles(ByRegisterNotify, nullptr, registration);
   return handles.empty() ? nullptr : handles.front();

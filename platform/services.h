@@ -51,6 +51,9 @@ EFI_STATUS UninstallProtocol(EFI_HANDLE handle, Protocol* interface, const EFI_G
 std::vector<EFI_HANDLE> HandlesWith(const EFI_GUID& protocol);
 std::vector<EFI_HANDLE> EveryHandle();
 
+// Who has `protocol` open on `handle`.
+std::vector<EFI_OPEN_PROTOCOL_INFORMATION_ENTRY> ProtocolUsers(EFI_HANDLE handle, const EFI_GUID& protocol);
+
 // The next handle that gained the protocol of a RegisterProtocolNotify registration, or null.
 EFI_HANDLE NextNotifiedHandle(void* registration);
 

@@ -42,6 +42,11 @@ constexpr bool IsDigit(Char c) {
   return c >= '0' && c <= '9';
 }
 
+template <typename Char>
+constexpr bool IsLetter(Char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
 // Case is that of the ASCII letters only.
 template <typename Char>
   requires std::is_integral_v<Char>

@@ -6,7 +6,7 @@ from collections.abc import Callable
 from pathlib import Path
 from uuid import UUID
 
-from tools import firmware_file, pe, strings
+from tools import console_font, firmware_file, forms, pe, pictures, strings
 from tools.errors import ToolError
 from tools.flash import FlashImage, read_removal_list
 from tools.variable_store import VariableStore
@@ -30,6 +30,26 @@ def compile_strings(arguments: argparse.Namespace) -> None:
     write(arguments.header, string_set.header(arguments.namespace).encode())
     if arguments.bytes_header:
         write(arguments.bytes_header, strings.package_list_header(arguments.namespace, package_list).encode())
+
+
+def compile_forms(arguments: argparse.Namespace) -> None:
+    """Compile a form set into a header with its HII package list and its ids."""
+    string_set = strings.load_string_set(arguments.strings) if arguments.strings else None
+    formset = forms.compile_forms(arguments.source, string_set)
+    write(arguments.header, forms.cpp_header(formset, arguments.namespace).encode())
+    if arguments.package_list:
+        write(arguments.package_list, formset.package_list())
+
+
+def make_console_font(arguments: argparse.Namespace) -> None:
+    """Make an HII package list with the glyphs that the text console lacks for some texts."""
+    codes = console_font.codes_needed(path.read_text("utf-8") for path in arguments.texts)
+    write(arguments.output, console_font.package_list(arguments.unifont.read_text(), codes))
+
+
+def render_picture(arguments: argparse.Namespace) -> None:
+    """Render an SVG drawing as a BMP file for the power-on screen."""
+    write(arguments.output, pictures.render_bmp(arguments.source))
 
 
 def make_pe_image(arguments: argparse.Namespace) -> None:
@@ -101,6 +121,22 @@ def make_parser() -> argparse.ArgumentParser:
     command.add_argument("--package-list", type=Path, required=True)
     command.add_argument("--header", type=Path, required=True)
     command.add_argument("--bytes-header", type=Path, help="also write the package list as a C++ array")
+
+    command = add_command("forms", compile_forms)
+    command.add_argument("source", type=Path)
+    command.add_argument("header", type=Path)
+    command.add_argument("--namespace", default="forms")
+    command.add_argument("--strings", type=Path, metavar="FOLDER", help="the string set whose names the source uses")
+    command.add_argument("--package-list", type=Path, help="also write the package list as a file")
+
+    command = add_command("font", make_console_font)
+    command.add_argument("unifont", type=Path, help="the font in its .hex form")
+    command.add_argument("output", type=Path)
+    command.add_argument("texts", type=Path, nargs="+", help="UTF-8 files of any kind")
+
+    command = add_command("picture", render_picture)
+    command.add_argument("source", type=Path)
+    command.add_argument("output", type=Path)
 
     command = add_command("pe", make_pe_image)
     command.add_argument("elf", type=Path)

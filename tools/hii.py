@@ -6,12 +6,14 @@ from uuid import UUID
 
 from tools.binary import u24, ucs2z
 
+PACKAGE_FORMS = 0x02
 PACKAGE_STRINGS = 0x04
+PACKAGE_SIMPLE_FONTS = 0x07
 PACKAGE_END = 0xDF
 
 LANGUAGE_NAME_ID = 1
 
-_PACKAGE_HEADER_SIZE = 4
+PACKAGE_HEADER_SIZE = 4
 _LIST_HEADER_SIZE = 20
 
 _BLOCK_END = 0x00
@@ -25,13 +27,13 @@ _STRING_HEADER = struct.Struct("<II32xH")
 
 def package(kind: int, body: bytes) -> bytes:
     """Puts the package header before `body`."""
-    return u24(_PACKAGE_HEADER_SIZE + len(body)) + bytes([kind]) + body
+    return u24(PACKAGE_HEADER_SIZE + len(body)) + bytes([kind]) + body
 
 
 def string_package(language: str, texts: Mapping[int, str]) -> bytes:
     """Returns the package of one language. Ids count up from 1, so a gap between ids becomes a skip block."""
     code = language.encode("ascii") + b"\0"
-    header_size = _PACKAGE_HEADER_SIZE + _STRING_HEADER.size + len(code)
+    header_size = PACKAGE_HEADER_SIZE + _STRING_HEADER.size + len(code)
     body = bytearray(_STRING_HEADER.pack(header_size, header_size, LANGUAGE_NAME_ID) + code)
     next_id = 1
     for string_id, text in sorted(texts.items()):

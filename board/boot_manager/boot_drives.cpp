@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/settings/board_variable.h"
 #include "platform/print.h"
 #include "platform/services.h"
 #include "platform/uefi/block_io.h"
@@ -58,9 +59,8 @@ std::string ScsiModel(EFI_DISK_INFO_PROTOCOL* info) {
 }
 
 std::string Model(const DevicePath& drive) {
-  const EFI_DEVICE_PATH_PROTOCOL* rest = drive.Get();
-  EFI_HANDLE handle = nullptr;
-  if (EFI_ERROR(gBS->LocateDevicePath(&EFI_DISK_INFO_PROTOCOL::kGuid, &rest, &handle))) return {};
+  const EFI_HANDLE handle = NearestHandle(drive.AsBytes(), EFI_DISK_INFO_PROTOCOL::kGuid);
+  if (!handle) return {};
   auto* info = HandleProtocol<EFI_DISK_INFO_PROTOCOL>(handle);
   const bool is_ata = info->Interface == kDiskInfoAhciInterfaceGuid || info->Interface == kDiskInfoIdeInterfaceGuid;
   return is_ata ? AtaModel(info) : ScsiModel(info);
@@ -98,22 +98,28 @@ bool HasDefaultLoader(EFI_HANDLE volume) {
   return found;
 }
 
+DriveKind KindOf(const DevicePath& path) {
+  if (IsOnUsb(path)) return DriveKind::Usb;
+  return FindNode<SATA_DEVICE_PATH>(path.AsBytes()) ? DriveKind::Sata : DriveKind::Other;
+}
+
 }  // namespace
 
 std::vector<BootDrive> FindBootDrives() {
-  std::vector<BootDrive> built_in;
-  std::vector<BootDrive> on_usb;
+  std::vector<BootDrive> drives;
   std::vector<DevicePath> seen;
   for (const EFI_HANDLE volume : HandlesWith(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL::kGuid)) {
     const Bytes path = PathOfHandle(volume);
     const DevicePath drive = DriveOf(path);
     if (!drive.HasNodes() || std::ranges::count(seen, drive) != 0 || !HasDefaultLoader(volume)) continue;
     seen.push_back(drive);
-    (IsOnUsb(drive) ? on_usb : built_in)
-        .push_back({DriveName(drive), DevicePath(path).AppendFilePath(EFI_REMOVABLE_MEDIA_FILE_NAME)});
+    drives.push_back({DriveName(drive), DevicePath(path).AppendFilePath(EFI_REMOVABLE_MEDIA_FILE_NAME)});
   }
-  built_in.insert(built_in.end(), on_usb.begin(), on_usb.end());
-  return built_in;
+  const BOARD_VARIABLE settings = ReadBoardVariable();
+  std::ranges::stable_sort(drives, {}, [&settings](const BootDrive& drive) {
+    return std::ranges::find(settings.drive_order, KindOf(drive.loader));
+  });
+  return drives;
 }
 
 }  // namespace board

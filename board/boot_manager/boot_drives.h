@@ -13,7 +13,7 @@ struct BootDrive {
   DevicePath loader;
 };
 
-// One entry for each drive, however many of its partitions have a loader. Built-in drives come before USB drives.
+// One entry for each drive, however many of its partitions have a loader. The board's settings give the order.
 std::vector<BootDrive> FindBootDrives();
 
 }  // namespace board

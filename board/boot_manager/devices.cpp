@@ -26,6 +26,18 @@ void JoinConsole(const EFI_GUID& protocol, const EFI_GUID& tag) {
   }
 }
 
+// The console starts in its largest mode, and the front end leaves that alone while it shows the logo. Its popups are
+// centred on a page of 100 by 31 cells, and so on the screen only in the mode of that size.
+void SelectTextMode() {
+  auto* console = gST->ConOut;
+  for (INT32 mode = 0; console && mode < console->Mode->MaxMode; ++mode) {
+    UINTN columns = 0, rows = 0;
+    if (EFI_ERROR(console->QueryMode(console, mode, &columns, &rows)) || columns != 100 || rows != 31) continue;
+    console->SetMode(console, mode);
+    return;
+  }
+}
+
 }  // namespace
 
 void ConnectDevices() {
@@ -43,6 +55,7 @@ void ConnectDevices() {
 void ConnectConsoles() {
   JoinConsole(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL::kGuid, kConsoleOutDeviceGuid);
   JoinConsole(EFI_SIMPLE_TEXT_INPUT_PROTOCOL::kGuid, kConsoleInDeviceGuid);
+  SelectTextMode();
 }
 
 }  // namespace board

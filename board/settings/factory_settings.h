@@ -1,6 +1,7 @@
 // The board's settings as it leaves the factory, and as the production line wants them.
 #pragma once
 
+#include "board/settings/board_variable.h"
 #include "platform/variables/engine_settings.h"
 #include "platform/variables/setup.h"
 
@@ -9,6 +10,7 @@ namespace board {
 struct SettingsSet {
   SETUP_VARIABLE setup;
   ENGINE_SETTINGS_VARIABLE engine;
+  BOARD_VARIABLE board;
 };
 
 // What the first power-on stores, and what "StdDefaults" goes back to. There is no legacy BIOS to make room for.
@@ -23,7 +25,8 @@ inline constexpr SettingsSet kStandardSettings = {
               .start_in_easy_mode = true,
               .tuning_mode = TuningMode::Normal,
               .show_setup_prompt = true},
-    .engine = {.logo_mode = LogoMode::Logo},
+    .engine = {.logo_mode = LogoMode::ScaledLogo},
+    .board = {.drive_order = {DriveKind::Sata, DriveKind::Other, DriveKind::Usb}},
 };
 
 // "MfgDefaults": a tester wants to read the POST messages and to reach every page at once.

@@ -25,15 +25,16 @@ int Blend(int near, int far, int weight) { return near * kOne + (far - near) * w
 
 }  // namespace
 
-void LocateGraphicsOutput() {
-  gGraphicsOutput = nullptr;
+EFI_HANDLE FindDisplayHandle() {
   // The console splitter offers the protocol even without a display; only a real device has a path.
   for (const EFI_HANDLE handle : HandlesWith(EFI_GRAPHICS_OUTPUT_PROTOCOL::kGuid)) {
-    if (HasProtocol(handle, EFI_DEVICE_PATH_PROTOCOL::kGuid)) {
-      gGraphicsOutput = LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>();
-      return;
-    }
+    if (HasProtocol(handle, EFI_DEVICE_PATH_PROTOCOL::kGuid)) return handle;
   }
+  return nullptr;
+}
+
+void LocateGraphicsOutput() {
+  gGraphicsOutput = FindDisplayHandle() ? LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>() : nullptr;
 }
 
 void ClearGraphicsScreen() {
@@ -42,6 +43,23 @@ void ClearGraphicsScreen() {
   EFI_GRAPHICS_OUTPUT_BLT_PIXEL black{};
   gGraphicsOutput->Blt(gGraphicsOutput, &black, EfiBltVideoFill, 0, 0, 0, 0, mode.HorizontalResolution,
                        mode.VerticalResolution, 0);
+}
+
+std::optional<PixelImage> ReadGraphicsScreen() {
+  LocateGraphicsOutput();
+  if (!gGraphicsOutput) return std::nullopt;
+  const auto& mode = *gGraphicsOutput->Mode->Info;
+  PixelImage copy(mode.HorizontalResolution, mode.VerticalResolution);
+  const EFI_STATUS status = gGraphicsOutput->Blt(gGraphicsOutput, copy.pixels.data(), EfiBltVideoToBltBuffer, 0, 0, 0,
+                                                 0, copy.width, copy.height, 0);
+  if (EFI_ERROR(status)) return std::nullopt;
+  return copy;
+}
+
+void WriteGraphicsScreen(const PixelImage& copy) {
+  if (!gGraphicsOutput) return;
+  gGraphicsOutput->Blt(gGraphicsOutput, const_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL*>(copy.pixels.data()),
+                       EfiBltBufferToVideo, 0, 0, 0, 0, copy.width, copy.height, 0);
 }
 
 EFI_STATUS ShowProtocolBitmap() {

@@ -141,6 +141,14 @@ EFI_STRING_ID NewStringAllLanguages(EFI_HII_HANDLE package, std::u16string_view 
   return id;
 }
 
+EFI_STRING_ID SetStringAllLanguages(EFI_HII_HANDLE package, EFI_STRING_ID id, std::u16string_view text) {
+  for (const LANGUAGE_ENTRY& language : gLanguageList) {
+    const EFI_STRING_ID set = SetHiiString(package, id, language.code, text);
+    if (set != kInvalidStringId) id = set;
+  }
+  return id;
+}
+
 void UpdateVersionStrings() {
   const auto& [major, minor, build, year] = gBuildSettings;
   for (const LANGUAGE_ENTRY& language : gLanguageList) {

@@ -47,5 +47,8 @@ EFI_STRING_ID SetHiiString(EFI_HII_HANDLE package, EFI_STRING_ID id, std::string
 // Adds a string that reads the same in every language of gLanguageList.
 EFI_STRING_ID NewStringAllLanguages(EFI_HII_HANDLE package, std::u16string_view text);
 
+// Replaces a string's text in every language of gLanguageList, or adds a string when `id` is 0. Returns the id.
+EFI_STRING_ID SetStringAllLanguages(EFI_HII_HANDLE package, EFI_STRING_ID id, std::u16string_view text);
+
 // Fills the version numbers and the year into the title and the version line, in every language.
 void UpdateVersionStrings();

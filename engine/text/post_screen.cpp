@@ -188,8 +188,8 @@ void FitPageToConsole() {
   const auto mode = QueryTextMode(gST->ConOut->Mode->Mode);
   if (!mode) {
     ResizePage(kMinimalMode);
-  } else if (PageSize().IsLargerThan(*mode)) {
-    ResizePage(*mode);
+  } else if (mode->columns < gScreenColumns || mode->rows < gScreenRows) {
+    ResizePage({std::min(mode->columns, gScreenColumns), std::min(mode->rows, gScreenRows)});
   } else if (mode->IsLargerThan(PageSize()) && !IsLogoShown()) {
     SetConsoleModeForScreen();
   }

@@ -24,8 +24,8 @@ void WritePostMessage(std::u16string_view text, MessageMode mode);
 
 void ShowTextPostScreen();
 
-// Makes page and console agree when the console first appears: the page shrinks to a smaller console, and a larger
-// console is put into the page's mode unless a logo is going to be shown.
+// Makes page and console agree when the console appears or was reset: the page shrinks to a smaller console, and a
+// larger console is put into the page's mode unless a logo is going to be shown.
 void FitPageToConsole();
 
 // Puts the console into the mode that has the size of the page or, failing that, both into 80 by 24.

@@ -9,6 +9,7 @@
 #include "engine/text/glyphs.h"
 #include "engine/text/screen.h"
 #include "platform/services.h"
+#include "platform/uefi/hii.h"
 
 namespace {
 
@@ -89,10 +90,17 @@ class ConsoleWriter {
 
   void Write(Run run) {
     std::u16string text;
+    bool wide = false;
     for (size_t cell = run.start; cell < run.end; cell = NextGlyph(cell)) {
-      const bool fits = NextGlyph(cell) <= run.end;
-      text += fits ? gActiveScreen[cell].character : u' ';
+      const char16_t character = NextGlyph(cell) <= run.end ? gActiveScreen[cell].character : u' ';
+      // The console moves on by two cells only for what is marked as wide.
+      if (IsWideCharacter(character) != wide) {
+        wide = !wide;
+        text += wide ? WIDE_CHAR : NARROW_CHAR;
+      }
+      text += character;
     }
+    if (wide) text += NARROW_CHAR;
     const UINT8 attribute = gActiveScreen[run.start].attribute;
     if (attribute_ != attribute) console_->SetAttribute(console_, attribute);
     attribute_ = attribute;

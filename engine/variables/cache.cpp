@@ -54,7 +54,10 @@ void VariableCache::Assign(VariableIndex index, Bytes value) {
 
 EFI_STATUS VariableCache::Read(VariableIndex index, UINT32 offset, MutableBytes out) {
   if (!Entry(index) || out.empty()) return EFI_INVALID_PARAMETER;
-  if (Value(index).empty()) Assign(index, ReadVariableByIndex(index));
+  if (Value(index).empty()) {
+    const VARIABLE_INFO& info = *GetVariableInfo(index);
+    Assign(index, info.flags & VARIABLE_FLAG_SCRATCH ? Buffer(info.size) : ReadVariableByIndex(index));
+  }
   const Bytes value = Value(index);
   if (value.empty()) return EFI_INVALID_PARAMETER;
   const size_t copied = CopyBytes(out, value.subspan(std::min<size_t>(offset, value.size())));
@@ -134,11 +137,14 @@ EFI_STATUS SetVariableValue(VariableIndex index, UINT32 offset, Bytes value) {
   EFI_STATUS status = StoreVariableValue(index, offset, value);
   if (EFI_ERROR(status)) return status;
   if (index == var::kLanguage) status = WriteVariableByIndex(index, GetCachedVariable(index));
-  if (!IsAmong(index, kUnwatchedVariables)) {
-    SetupValueChangedHook();
-    gValuesChanged = true;
-  }
+  AnnounceValueChange(index);
   return status;
+}
+
+void AnnounceValueChange(VariableIndex index) {
+  if (IsAmong(index, kUnwatchedVariables)) return;
+  SetupValueChangedHook();
+  gValuesChanged = true;
 }
 
 Buffer GetCachedVariable(VariableIndex index) { return ToBuffer(gVariableCache.Value(index)); }

@@ -88,6 +88,9 @@ EFI_STATUS StoreVariableValue(VariableIndex index, UINT32 offset, Bytes value);
 // The same, on the user's behalf: it also announces the change, and writes the language to storage at once.
 EFI_STATUS SetVariableValue(VariableIndex index, UINT32 offset, Bytes value);
 
+// Runs the hook and sets gValuesChanged, unless the variable is the engine's own bookkeeping.
+void AnnounceValueChange(VariableIndex index);
+
 // Copies of a whole value; empty when there is none.
 Buffer GetCachedVariable(VariableIndex index);
 Buffer GetVariableCachedOrRead(VariableIndex index);

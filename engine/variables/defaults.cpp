@@ -1,8 +1,11 @@
 #include "engine/variables/defaults.h"
 
 #include "engine/forms/ifr_access.h"
+#include "engine/forms/merge.h"
 #include "engine/hooks.h"
 #include "engine/host.h"
+#include "engine/values/callbacks.h"
+#include "engine/values/questions.h"
 #include "engine/variables/legacy_order.h"
 #include "engine/variables/nvar_store.h"
 #include "engine/variables/orders.h"
@@ -27,7 +30,7 @@ void WriteQuestionDefault(VariableCache& cache, const CONTROL_INFO& control, Byt
   // The default of a text is a string id, not the text.
   if (control.type == CONTROL_TYPE_STRING || control.type == CONTROL_TYPE_PASSWORD) return;
   if (IsAmong(control.variable, kNotDefaultedByQuestions)) return;
-  const size_t width = std::min<size_t>(GetIfrStorageWidth(control.Opcode()), value.size());
+  const size_t width = std::min<size_t>(GetQuestionWidth(control), value.size());
   const UINT16 offset = GetIfrVarOffset(control);
   if (width != 0 && offset != kNoVarOffset) cache.Write(control.variable, offset, value.first(width));
 }
@@ -126,10 +129,10 @@ EFI_STATUS BuildDefaultCaches() {
 
 EFI_STATUS ReloadSetupData() {
   EFI_STATUS status = InitHiiSetupData();
-  if (!EFI_ERROR(status)) status = BroadcastControlCallback(CALLBACK_ACTION_FORM_OPEN);
+  if (!EFI_ERROR(status)) BroadcastControlCallback(CALLBACK_ACTION_FORM_OPEN);
   if (!EFI_ERROR(status)) status = BuildDefaultCaches();
   if (!EFI_ERROR(status)) status = BuildVariableCache(&gOptimalDefaults);
-  if (!EFI_ERROR(status)) status = BroadcastControlCallback(CALLBACK_ACTION_RETRIEVE);
+  if (!EFI_ERROR(status)) BroadcastControlCallback(CALLBACK_ACTION_RETRIEVE);
   if (!EFI_ERROR(status)) status = RepairEngineSettings();
   return status;
 }

@@ -1,6 +1,6 @@
 #include "engine/variables/storage.h"
 
-#include "engine/host.h"
+#include "engine/values/config_routing.h"
 #include "platform/variables.h"
 
 namespace {
@@ -11,10 +11,6 @@ UINT32 SettleAttributes(VARIABLE_INFO& info) {
 }
 
 }  // namespace
-
-bool IsPlainEfiVariable(VariableIndex index, const VARIABLE_INFO& info) {
-  return (info.flags & VARIABLE_FLAG_PLAIN) || IsAmong(index, kAlwaysPlainVariables);
-}
 
 Buffer ReadFromStorage(VariableIndex index) {
   VARIABLE_INFO* info = GetVariableInfo(index);

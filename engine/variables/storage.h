@@ -4,7 +4,9 @@
 
 #include "engine/setup_data.h"
 
-bool IsPlainEfiVariable(VariableIndex index, const VARIABLE_INFO& info);
+inline bool IsPlainEfiVariable(VariableIndex index, const VARIABLE_INFO& info) {
+  return (info.flags & VARIABLE_FLAG_PLAIN) || IsAmong(index, kAlwaysPlainVariables);
+}
 
 // The whole stored value; empty when there is none.
 Buffer ReadFromStorage(VariableIndex index);

@@ -53,6 +53,8 @@ struct POST_HOT_KEY {
   UINT16 scan_code;
   CHAR16 character;
   UINT32 shift_state;
+
+  bool operator==(const POST_HOT_KEY&) const = default;
 };
 static_assert(sizeof(POST_HOT_KEY) == 8);
 

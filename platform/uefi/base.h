@@ -32,6 +32,11 @@ inline constexpr EFI_STATUS kErrorBit = EFI_STATUS{1} << 63;
 
 constexpr bool EFI_ERROR(EFI_STATUS status) { return (status & kErrorBit) != 0; }
 
+// For work that goes on after a failure and reports the first one.
+constexpr void KeepFirstError(EFI_STATUS& first, EFI_STATUS status) {
+  if (!EFI_ERROR(first) && EFI_ERROR(status)) first = status;
+}
+
 inline constexpr EFI_STATUS EFI_SUCCESS = 0;
 inline constexpr EFI_STATUS EFI_WARN_UNKNOWN_GLYPH = 1;
 inline constexpr EFI_STATUS EFI_WARN_DELETE_FAILURE = 2;

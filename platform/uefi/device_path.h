@@ -31,6 +31,7 @@ inline constexpr UINT8 MSG_USB_CLASS_DP = 0x0F;
 inline constexpr UINT8 MSG_USB_WWID_DP = 0x10;
 inline constexpr UINT8 MSG_DEVICE_LOGICAL_UNIT_DP = 0x11;
 inline constexpr UINT8 MSG_SATA_DP = 0x12;
+inline constexpr UINT8 MSG_ISCSI_DP = 0x13;
 inline constexpr UINT8 MSG_NVME_NAMESPACE_DP = 0x17;
 inline constexpr UINT8 MSG_URI_DP = 0x18;
 
@@ -153,6 +154,18 @@ struct USB_CLASS_DEVICE_PATH {
   UINT8 DeviceProtocol;
 };
 static_assert(sizeof(USB_CLASS_DEVICE_PATH) == 11);
+
+// Followed by the serial number, in UTF-16.
+struct USB_WWID_DEVICE_PATH {
+  static constexpr UINT8 kType = MESSAGING_DEVICE_PATH;
+  static constexpr UINT8 kSubType = MSG_USB_WWID_DP;
+
+  EFI_DEVICE_PATH_PROTOCOL Header;
+  UINT16 InterfaceNumber;
+  UINT16 VendorId;
+  UINT16 ProductId;
+};
+static_assert(sizeof(USB_WWID_DEVICE_PATH) == 10);
 
 struct SATA_DEVICE_PATH {
   static constexpr UINT8 kType = MESSAGING_DEVICE_PATH;

@@ -69,6 +69,8 @@ struct EFI_GRAPHICS_OUTPUT_PROTOCOL {
 };
 static_assert(sizeof(EFI_GRAPHICS_OUTPUT_PROTOCOL) == 32);
 
+inline constexpr size_t kEdidBlockSize = 128;
+
 struct EFI_EDID_DISCOVERED_PROTOCOL {
   static constexpr EFI_GUID kGuid = Guid("1C0C34F6-D380-41FA-A049-8AD06C1A66AA");
 

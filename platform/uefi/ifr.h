@@ -216,6 +216,9 @@ inline constexpr UINT8 kFormSetClassCountMask = 0x03;
 
 // The class of the form sets that belong in the platform's setup.
 inline constexpr EFI_GUID kHiiPlatformSetupFormsetGuid = Guid("93039971-8545-4B04-B45E-32EB8326040E");
+// Form sets that are reached in their own ways. The first is also the class of its kind.
+inline constexpr EFI_GUID kHiiDriverHealthFormsetGuid = Guid("F22FC20C-8CF4-45EB-8E06-AD4E50B95DD3");
+inline constexpr EFI_GUID kHiiUserCredentialFormsetGuid = Guid("337F4407-5AEE-4B83-B2A7-4EADCA3088CD");
 // The method of a FormMap opcode that stands for an ordinary form.
 inline constexpr EFI_GUID kHiiStandardFormGuid = Guid("3BD2F4EC-E524-46E4-A9D8-510117425562");
 

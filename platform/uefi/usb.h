@@ -4,6 +4,7 @@
 #include "platform/uefi/base.h"
 
 inline constexpr UINT8 USB_CLASS_HID = 0x03;
+inline constexpr UINT8 USB_CLASS_PHYSICAL = 0x05;
 inline constexpr UINT8 USB_CLASS_MASS_STORAGE = 0x08;
 inline constexpr UINT8 USB_CLASS_HUB = 0x09;
 

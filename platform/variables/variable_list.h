@@ -53,6 +53,9 @@ constexpr bool IsAmong(VariableIndex index, std::span<const IndexRange> ranges) 
 inline constexpr IndexRange kAlwaysPlainVariables[] = {{1, 15}, {22, 25}, {47, 54}};
 inline constexpr VariableIndex kMinimumVariableCount = std::end(kAlwaysPlainVariables)[-1].last + 1;
 
+// Their questions each show one slot, and their cached form is not the stored one.
+inline constexpr IndexRange kOrderVariables[] = {{var::kBootOrder}, {var::kLegacyOrder}, {var::kDriverOrder}};
+
 // The engine's own bookkeeping: a change to one of these is no change of a setting.
 inline constexpr IndexRange kUnwatchedVariables[] = {{4}, {9, 15}, {17, 20}, {22}, {24, 30}};
 
@@ -60,6 +63,7 @@ inline constexpr UINT32 VARIABLE_FLAG_READ_ONLY = 0x0002;   // Never written bac
 inline constexpr UINT32 VARIABLE_FLAG_CACHE_ONLY = 0x0004;  // Read from the working cache instead of storage.
 inline constexpr UINT32 VARIABLE_FLAG_PLAIN = 0x1000;       // A UEFI variable, not a store behind config routing.
 inline constexpr UINT32 VARIABLE_FLAG_NAME_VALUE = 0x2000;
+inline constexpr UINT32 VARIABLE_FLAG_SCRATCH = 0x4000;  // Holds the values of a form set's questions without a store.
 
 // The key of the variable in which a save notes that a reset is needed.
 inline constexpr UINT32 kResetRequestKey = 0xF017;

@@ -7,6 +7,7 @@
 #include "engine/graphics/boot_logo_table.h"
 #include "engine/installed_passwords.h"
 #include "engine/post_status.h"
+#include "engine/text/screen.h"
 #include "engine/variables/cache.h"
 #include "platform/protocols/key_code_input.h"
 #include "platform/protocols/logo_status.h"
@@ -121,6 +122,16 @@ TEST(StartUp, CanBeForcedOnceWithoutConsoleControl) {
   EXPECT_FALSE(gPostHotKeyTimer);
 }
 
+TEST(StartUp, ConsolesThatArriveAfterAForcedStartAreStillTakenOver) {
+  SimBoard machine;
+  machine.SetLogoMode(LogoMode::Logo);
+  ASSERT_EQ(machine.LoadProduct(), EFI_SUCCESS);
+  EnsurePostInteraction();
+  machine.AnnounceConsoles();
+  EXPECT_NE(gConsoleControl, nullptr);
+  EXPECT_EQ(gPostStatus, PostStatus::LogoScreen);
+}
+
 TEST(Cleanup, LeavesPostAbleToReadItsSettings) {
   SimBoard machine;
   const ENGINE_SETTINGS_VARIABLE settings = {.second_password = {0, 0x100}};
@@ -136,6 +147,19 @@ TEST(Cleanup, LeavesPostAbleToReadItsSettings) {
   EXPECT_EQ(VariableCount(), variables);
   EXPECT_FALSE(GetInstalledPasswords().first);
   EXPECT_TRUE(GetInstalledPasswords().second);
+}
+
+TEST(Cleanup, LeavesThePageFittingTheResetConsole) {
+  SimBoard machine;
+  ASSERT_EQ(gST->ConOut->SetMode(gST->ConOut, 2), EFI_SUCCESS);
+  machine.PowerOn();
+  ASSERT_EQ(gScreenColumns, 100u);
+
+  CleanupSetupEngine(EFI_SUCCESS);
+  DrawAlignedString(0, gScreenColumns, gScreenRows - 2, TextAlignment::Right, u"corner", kPlainAttribute);
+  MarkScreenDirty();
+  FlushScreenBuffer();
+  EXPECT_EQ(machine.text->Find(u"corner"), (sim::TextConsole::Position{74, 23})) << machine.text->Dump();
 }
 
 TEST(BootLogoTable, IsRepublishedAsNotDisplayedAndCanBeWithdrawn) {

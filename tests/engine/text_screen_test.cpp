@@ -84,7 +84,7 @@ TEST_F(TextScreen, FlushWritesLittleMoreThanWhatChanged) {
   EXPECT_THAT(Flush(), ElementsAre());
 
   DrawString(20, 5, {&kWide, 1}, kKeepAttribute);
-  EXPECT_THAT(Flush(), ElementsAre(u"中"));
+  EXPECT_THAT(Flush(), ElementsAre(std::u16string{WIDE_CHAR, kWide, NARROW_CHAR}));
   DrawString(20, 5, u"n", kKeepAttribute);
   EXPECT_THAT(Flush(), ElementsAre(u"n "));
 }

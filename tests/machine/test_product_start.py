@@ -9,6 +9,7 @@ LANGUAGES = 9
 
 
 def test_product_reads_a_string_of_its_own_package(machine):
+    machine.remove_file("setup_forms")  # Its package names the languages too.
     machine.add_driver("hii_export")
     machine.power_on()
     # A language's name is built in once. For the language list the product copies it into every language.

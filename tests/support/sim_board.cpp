@@ -6,8 +6,10 @@
 
 #include "board/console_control/console_control.h"
 #include "board/events.h"
+#include "board/fast_boot/fast_boot.h"
 #include "board/key_code_input/key_code_input.h"
 #include "board/settings/settings.h"
+#include "board/setup_forms/setup_forms.h"
 #include "driver/entry.h"
 #include "engine/setup_data.h"
 #include "platform/variables.h"
@@ -36,8 +38,10 @@ std::vector<BoardDriver> BoardDrivers() {
        {sim::FreeformSection(board::kStandardDefaultsSectionGuid, GeneratedFile("setup_data/standard_defaults.bin")),
         sim::FreeformSection(board::kManufacturingDefaultsSectionGuid,
                              GeneratedFile("setup_data/manufacturing_defaults.bin"))}},
+      {BoardPart::SetupForms, board::SetupFormsEntry},
       {BoardPart::ConsoleControl, board::ConsoleControlEntry},
       {BoardPart::KeyCodeInput, board::KeyCodeInputEntry},
+      {BoardPart::FastBoot, board::FastBootEntry},
   };
 }
 

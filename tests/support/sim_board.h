@@ -19,7 +19,7 @@
 #include "tests/sim/hii/hii.h"
 
 // What a board may lack. The drivers among them have a row in the table of sim_board.cpp.
-enum class BoardPart { TextConsole, Keyboard, Graphics, Settings, ConsoleControl, KeyCodeInput };
+enum class BoardPart { TextConsole, Keyboard, Graphics, Settings, ConsoleControl, KeyCodeInput, FastBoot, SetupForms };
 
 class SimBoard {
  public:

@@ -2,12 +2,17 @@
 // default stores.
 //
 //   make_setup_data <setup data> <standard defaults> <manufacturing defaults>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 
 #include "board/settings/factory_settings.h"
 #include "board/settings/variable_table.h"
+#include "board/setup_forms/setup.forms.h"
+#include "engine/forms/form_package.h"
+#include "engine/forms/formset_parser.h"
 #include "engine/setup_data_blob.h"
 #include "engine/variables/nvar_store.h"
 #include "platform/print.h"
@@ -48,12 +53,63 @@ std::deque<VARIABLE_INFO> MakeVariableList() {
   return list;
 }
 
+// What a form package cannot say.
+void ApplyControlNotes(CONTROL_INFO& control) {
+  const auto note =
+      std::ranges::find(board::forms::kControlNotes, control.opcode_offset, &board::forms::ControlNote::opcode_offset);
+  if (note == board::forms::kControlNotes.end()) return;
+  control.flags |= note->access_class << std::countr_zero(CONTROL_FLAG_ACCESS);
+  control.flags |= note->refresh_interval << std::countr_zero(CONTROL_FLAG_REFRESH_INTERVAL);
+}
+
+// Favourites and templates tell the controls of a form apart by their keys.
+void CheckKeys(const PAGE_INFO& page) {
+  std::set<UINT16> keys;
+  for (const ControlPtr& control : page.controls) {
+    if (control->opcode_offset == 0 || keys.insert(control->key).second) continue;
+    Fail(FormatAscii("two controls of form %d have the key %d", page.form_id, control->key));
+  }
+}
+
+// A form's store takes over the listed variable of its name, but the table knows better how that is accessed.
+void CheckAndRestoreVariables(std::deque<VARIABLE_INFO>& variables) {
+  for (const board::ListedVariable& listed : board::kVariableTable) {
+    VARIABLE_INFO& info = variables[listed.index];
+    if (listed.size != 0 && info.size != listed.size) Fail(FormatAscii("the forms give %s another size", listed.name));
+    const VARIABLE_INFO described = Describe(listed);
+    info.flags = described.flags;
+    info.size = described.size;
+  }
+}
+
+void AddBoardForms(SETUP_DATA& data) {
+  const auto package = std::make_shared<const Buffer>(ToBuffer(board::forms::kFormPackage));
+  const auto [status, pages] = ParseFormset({.hii_handle = &data, .package = package}, data);  // Any handle but null.
+  if (EFI_ERROR(status) || pages.empty()) Fail(FormatAscii("the board's forms do not parse: %r", status));
+  data.formsets.back().package_length = package->size();
+  CheckAndRestoreVariables(data.variables);
+  for (const PageId id : pages) {
+    CheckKeys(data.pages[id]);
+    for (const ControlPtr& control : data.pages[id].controls) ApplyControlNotes(*control);
+  }
+  // The merge makes up the opcode of this entry, as the first link of a form set.
+  data.pages[kTopPage].controls.push_back(
+      std::make_shared<CONTROL_INFO>(CONTROL_INFO{.hii_handle = &data,
+                                                  .type = CONTROL_TYPE_SUBMENU,
+                                                  .flags = CONTROL_FLAG_USABLE,
+                                                  .destination = pages.front(),
+                                                  .opcode_offset = kFormsetOffset + sizeof(EFI_IFR_FORM_SET)}));
+}
+
 SETUP_DATA MakeSetupData() {
   constexpr EFI_GUID kTopFormsetGuid = Guid("9D2E7A41-5B60-4C83-8F17-E6A4C03B52D9");
-  return {.top_formset_guid = kTopFormsetGuid,
-          .variables = MakeVariableList(),
-          .pages = {PAGE_INFO{.id = kTopPage}},
-          .formsets = {FORMSET_RECORD{.guid = kTopFormsetGuid}}};
+  SETUP_DATA data{.top_formset_guid = kTopFormsetGuid,
+                  .variables = MakeVariableList(),
+                  .pages = {PAGE_INFO{.id = kTopPage}},
+                  .formsets = {FORMSET_RECORD{.guid = kTopFormsetGuid}},
+                  .special_variables = {std::begin(board::kSpecialVariables), std::end(board::kSpecialVariables)}};
+  AddBoardForms(data);
+  return data;
 }
 
 Buffer NvarRecord(std::u16string_view name, const EFI_GUID& guid, Bytes value) {
@@ -69,6 +125,7 @@ Buffer MakeDefaultStore(const board::SettingsSet& settings) {
   return ByteWriter()
       .Append(NvarRecord(kSetupVariableName, kSetupVariableGuid, BytesOf(settings.setup)))
       .Append(NvarRecord(kEngineSettingsName, kEngineSettingsGuid, BytesOf(settings.engine)))
+      .Append(NvarRecord(board::kBoardVariableName, board::kBoardVariableGuid, BytesOf(settings.board)))
       .Finish();
 }
 

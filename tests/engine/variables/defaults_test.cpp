@@ -52,7 +52,7 @@ TEST_F(Defaults, TheBuildsStoresBringBackTheFactorySettingsButNotOverThePassword
 
   ASSERT_EQ(BuildDefaultCaches(), EFI_SUCCESS);
   EXPECT_EQ(Optimal(var::kSetup), factory);
-  EXPECT_EQ(Optimal(var::kEngineSettings), Settings(0x11, LogoMode::Logo));
+  EXPECT_EQ(Optimal(var::kEngineSettings), Settings(0x11, LogoMode::ScaledLogo));
   EXPECT_EQ(Manufacturing(var::kEngineSettings), Settings(0x11, LogoMode::Text));
   EXPECT_EQ(gStoredLanguageValue, Stored(var::kLanguage));
 }

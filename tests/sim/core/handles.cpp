@@ -112,6 +112,18 @@ EFI_STATUS EFIAPI OpenProtocolInformation(EFI_HANDLE handle, const EFI_GUID* pro
   return *entries ? EFI_SUCCESS : EFI_OUT_OF_RESOURCES;
 }
 
+EFI_STATUS EFIAPI ProtocolsPerHandle(EFI_HANDLE handle, EFI_GUID*** protocols, UINTN* count) {
+  if (!protocols || !count || !Exists(handle)) return EFI_INVALID_PARAMETER;
+  static std::list<EFI_GUID> lasting;  // The caller frees the list, but not what it points to.
+  std::vector<EFI_GUID*> found;
+  for (const Installation& it : gInstalled) {
+    if (it.handle == handle) found.push_back(&lasting.emplace_back(it.protocol));
+  }
+  *protocols = CopyToPool<EFI_GUID*>(ElementBytes(found)).release();
+  *count = found.size();
+  return *protocols ? EFI_SUCCESS : EFI_OUT_OF_RESOURCES;
+}
+
 EFI_STATUS EFIAPI RegisterProtocolNotify(const EFI_GUID* protocol, EFI_EVENT event, void** registration) {
   if (!protocol || !event || !registration) return EFI_INVALID_PARAMETER;
   *registration = &gRegistrations.emplace_back(Registration{*protocol, event});
@@ -221,6 +233,7 @@ void ProvideHandles(EFI_BOOT_SERVICES& services) {
   services.OpenProtocol = OpenProtocol;
   services.CloseProtocol = CloseProtocol;
   services.OpenProtocolInformation = OpenProtocolInformation;
+  services.ProtocolsPerHandle = ProtocolsPerHandle;
   services.RegisterProtocolNotify = RegisterProtocolNotify;
   services.LocateHandle = LocateHandle;
   services.LocateHandleBuffer = LocateHandleBuffer;

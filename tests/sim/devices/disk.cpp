@@ -12,7 +12,8 @@ constexpr UINT16 kNoPortMultiplier = 0xFFFF;
 
 DevicePath PathOfDrive(const DiskOptions& options) {
   if (options.bus == Bus::Usb) return PciPath(3, 0).AppendNode(USB_DEVICE_PATH{{}, options.port, 0});
-  return PciPath(31, 2).AppendNode(SATA_DEVICE_PATH{{}, options.port, kNoPortMultiplier, 0});
+  return PciPath(options.sata_device, options.sata_function)
+      .AppendNode(SATA_DEVICE_PATH{{}, options.port, kNoPortMultiplier, 0});
 }
 
 HARDDRIVE_DEVICE_PATH PartitionNode(const DiskOptions& options) {

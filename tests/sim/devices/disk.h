@@ -19,6 +19,8 @@ struct DiskOptions {
   UINT8 port = 0;       // With the bus, it also decides the partition's GUID.
   std::u16string label = u"DISK";
   size_t capacity = 64 << 20;
+  UINT8 sata_device = 31;  // Where the SATA controller is on the PCI bus.
+  UINT8 sata_function = 2;
 };
 
 // The blocks start as zeros and have nothing to do with the files.
