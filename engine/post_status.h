@@ -18,7 +18,7 @@ inline ENGINE_FLAGS gEngineFlags = {};
 inline bool gEnterSetup = false;
 
 // The graphical setup has the screen.
-inline bool gSetupRunning = false;
+inline bool gInGraphicalSetup = false;
 
 // What was asked for during this power-on.
 inline BootFlow gBootFlow = BootFlow::Normal;

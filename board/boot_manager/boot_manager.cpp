@@ -4,7 +4,6 @@
 #include "board/boot_manager/devices.h"
 #include "board/boot_manager/drive_options.h"
 #include "board/events.h"
-#include "board/languages.h"
 #include "platform/debug.h"
 #include "platform/hardware.h"
 #include "platform/owners.h"

@@ -23,10 +23,19 @@ EFI_STATUS ReplaceVariable(const CHAR16* name, const EFI_GUID& guid, UINT32 attr
   return value.empty() && status == EFI_NOT_FOUND ? EFI_SUCCESS : status;
 }
 
-// One slot for each option. A default order may be older than the list, and name options that are gone.
+// One slot for each option. A default order may be older than the list: it may name options that are gone, and lack
+// newer ones, which nobody has disabled.
 std::vector<UINT16> SlotsOf(OptionList& list, Bytes cached) {
-  auto slots = ReadArray<UINT16>(cached);
-  std::erase_if(slots, [&list](UINT16 number) { return number != list.disabled_number && !list.Find(number); });
+  std::vector<UINT16> slots;
+  for (const UINT16 number : ReadArray<UINT16>(cached)) {
+    if (number == list.disabled_number || (list.Find(number) && !Contains(slots, number))) slots.push_back(number);
+  }
+  const bool user_disabled_some = Contains(slots, list.disabled_number);
+  for (const BOOT_OPTION_ENTRY& option : list.options) {
+    if (Contains(slots, option.number)) continue;
+    if (option.IsHidden() || (option.IsActive() && !user_disabled_some)) slots.push_back(option.number);
+  }
+  while (slots.size() > list.options.size()) slots.erase(std::ranges::find(slots, list.disabled_number));
   slots.resize(list.options.size(), list.disabled_number);
   return slots;
 }

@@ -48,6 +48,12 @@ void AnnounceNoOptionAndWaitForKey() {
   if (gST->ConIn) gBS->WaitForEvent(1, &gST->ConIn->WaitForKey, &index);
 }
 
+// The poll reads no key once setup is asked for, and one left waiting would end every later wait at once.
+void DiscardKeys() {
+  EFI_INPUT_KEY key;
+  while (gST->ConIn && !EFI_ERROR(gST->ConIn->ReadKeyStroke(gST->ConIn, &key))) continue;
+}
+
 }  // namespace
 
 BootSequence::Outcome BootSequence::Run() {
@@ -59,7 +65,9 @@ BootSequence::Outcome BootSequence::Run() {
   }
   std::vector<UINT16> order = gBootOptionList.ReadOrder();
   order.erase(std::ranges::find_if_not(order, IsActiveOption), order.end());
-  return order.empty() ? WaitForBootOption() : TryBootOrder(order);
+  const Outcome outcome = order.empty() ? WaitForBootOption() : TryBootOrder(order);
+  // Where the first option cannot even be tried, only a full boot finds the others.
+  return outcome == Outcome::NothingBooted && InFastBoot() ? Outcome::FastBootGivenUp : outcome;
 }
 
 BootSequence::Outcome BootSequence::TryBootOrder(std::span<const UINT16> order) {
@@ -83,6 +91,7 @@ BootSequence::Outcome BootSequence::WaitForBootOption() {
   for (EFI_STATUS status = RunBootFailureFlow(); status == EFI_NOT_STARTED; hardware::Idle()) {
     AnnounceNoOptionAndWaitForKey();
     PollHotKeysHook();
+    DiscardKeys();
     if (gEnterSetup) return Outcome::SetupRequested;
     status = RunBootFailureFlow();
     gBootFlow = BootFlow::Normal;

@@ -8,6 +8,7 @@
 #include "engine/graphics/boot_logo_table.h"
 #include "engine/graphics/graphics_screen.h"
 #include "engine/hooks.h"
+#include "engine/popups/keys.h"
 #include "engine/post_status.h"
 #include "engine/shift_state.h"
 #include "engine/text/hii_strings.h"
@@ -19,12 +20,6 @@ namespace {
 
 std::optional<UINT16> gHotKeyBootOption;
 bool gBootMenuMessageShown = false;
-
-std::optional<KEY_RECORD> ReadKey(KEY_CODE_INPUT_PROTOCOL& input) {
-  KEY_RECORD key{};
-  if (EFI_ERROR(input.ReadKeyRecord(&input, &key)) || key.IsStateChangeOnly()) return std::nullopt;
-  return key;
-}
 
 bool IsKey(const KEY_RECORD& key, UINT16 scan_code, CHAR16 character = CHAR_NULL, UINT32 shift_state = 0) {
   return key.ScanCode == scan_code && key.UnicodeChar == character && MatchShiftState(key.ShiftState, shift_state);

@@ -1,5 +1,7 @@
 // The progress bar that the firmware shows on the logo screen.
 
+#include <algorithm>
+
 #include "boot/post_services.h"
 #include "boot/services/ui_provider.h"
 #include "engine/graphics/graphics_screen.h"
@@ -28,10 +30,12 @@ void DrawPostProgressBar() {
 
   Fill(bar.background, bar.left, bar.top, bar.width, bar.height);
   Fill(bar.fill, bar.left, bar.top, bar.filled_width, bar.height);
-  Fill(bar.border, bar.left, bar.top, bar.width, kBorder);
-  Fill(bar.border, bar.left, bar.top + bar.height - kBorder, bar.width, kBorder);
-  Fill(bar.border, bar.left, bar.top, kBorder, bar.height);
-  Fill(bar.border, bar.left + bar.width - kBorder, bar.top, kBorder, bar.height);
+  // A thicker border would reach outside the bar, and at the screen's edge outside the frame buffer.
+  const size_t border = std::min<size_t>({kBorder, bar.width, bar.height});
+  Fill(bar.border, bar.left, bar.top, bar.width, border);
+  Fill(bar.border, bar.left, bar.top + bar.height - border, bar.width, border);
+  Fill(bar.border, bar.left, bar.top, border, bar.height);
+  Fill(bar.border, bar.left + bar.width - border, bar.top, border, bar.height);
 }
 
 EFI_STATUS EFIAPI StartPostProgress(UINTN left, UINTN top, UINTN width, UINTN height, UINTN steps) {

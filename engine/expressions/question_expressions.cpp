@@ -11,20 +11,6 @@ using Value = IFR_STACK_VALUE;
 // Truth is a number in this language.
 Value Truth(bool truth) { return {IfrType::Uint8, truth}; }
 
-size_t StoredWidth(IfrType type) {
-  switch (type) {
-    case IfrType::Uint8:
-    case IfrType::Boolean: return sizeof(UINT8);
-    case IfrType::Uint16:
-    case IfrType::String: return sizeof(UINT16);
-    case IfrType::Uint32: return sizeof(UINT32);
-    case IfrType::Uint64: return sizeof(UINT64);
-    case IfrType::Time: return sizeof(EFI_HII_TIME);
-    case IfrType::Date: return sizeof(EFI_HII_DATE);
-    default: return 0;
-  }
-}
-
 struct StorePlace {
   VariableIndex variable;
   UINT16 offset;
@@ -35,7 +21,7 @@ struct StorePlace {
 std::optional<StorePlace> FindStorePlace(const IfrOpcode& opcode, EFI_HII_HANDLE package) {
   const auto fields = opcode.As<EFI_IFR_GET>();
   if (!fields) return std::nullopt;
-  const size_t width = StoredWidth(fields->VarStoreType);
+  const size_t width = ScalarWidth(fields->VarStoreType);
   for (VariableIndex index = 0; index < VariableCount(); ++index) {
     const VARIABLE_INFO& info = *GetVariableInfo(index);
     if (info.hii_handle != package || info.key != fields->VarStoreId) continue;

@@ -105,3 +105,18 @@ inline Bytes WithScope(Bytes ifr) {
   for (const IfrOpcode& opcode : OpcodesInScope(ifr)) size = opcode.NextOffset();
   return ifr.first(size);
 }
+
+// The bytes that a value of this type takes; 0 for a buffer, a link and what has no value.
+constexpr size_t ScalarWidth(IfrType type) {
+  switch (type) {
+    case IfrType::Uint8:
+    case IfrType::Boolean: return sizeof(UINT8);
+    case IfrType::Uint16:
+    case IfrType::String: return sizeof(UINT16);
+    case IfrType::Uint32: return sizeof(UINT32);
+    case IfrType::Uint64: return sizeof(UINT64);
+    case IfrType::Time: return sizeof(EFI_HII_TIME);
+    case IfrType::Date: return sizeof(EFI_HII_DATE);
+    default: return 0;
+  }
+}

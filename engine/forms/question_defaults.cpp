@@ -19,19 +19,8 @@ Buffer ConstantInScope(Bytes ifr, const IfrOpcode& holder) {
 }
 
 size_t WidthOf(IfrType type, Bytes stated) {
-  switch (type) {
-    case IfrType::Uint8:
-    case IfrType::Boolean: return sizeof(UINT8);
-    case IfrType::Uint16:
-    case IfrType::String: return sizeof(UINT16);
-    case IfrType::Uint32: return sizeof(UINT32);
-    case IfrType::Uint64: return sizeof(UINT64);
-    case IfrType::Time: return sizeof(EFI_HII_TIME);
-    case IfrType::Date: return sizeof(EFI_HII_DATE);
-    case IfrType::Ref: return sizeof(EFI_HII_REF);
-    case IfrType::Buffer: return stated.size();
-    default: return 0;
-  }
+  if (type == IfrType::Buffer) return stated.size();
+  return type == IfrType::Ref ? sizeof(EFI_HII_REF) : ScalarWidth(type);
 }
 
 // The value that follows the fixed part of an option or a default; empty when it has none.

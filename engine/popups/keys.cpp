@@ -21,13 +21,13 @@ bool AwaitKey(const KEY_CODE_INPUT_PROTOCOL& keyboard) {
   return EFI_ERROR(gBS->WaitForEvent(std::size(events), events, &signalled)) || signalled == 0;
 }
 
+}  // namespace
+
 std::optional<KEY_RECORD> ReadKey(KEY_CODE_INPUT_PROTOCOL& keyboard) {
   KEY_RECORD key{};
   if (EFI_ERROR(keyboard.ReadKeyRecord(&keyboard, &key)) || key.IsStateChangeOnly()) return std::nullopt;
   return key;
 }
-
-}  // namespace
 
 std::optional<KEY_RECORD> ReadKeyWithTimeout() {
   auto* keyboard = HandleProtocol<KEY_CODE_INPUT_PROTOCOL>(gST->ConsoleInHandle);

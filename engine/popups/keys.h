@@ -6,6 +6,9 @@
 #include "platform/protocols/key_code_input.h"
 #include "platform/protocols/post_services.h"
 
+// Does not wait. A modifier or a lock key on its own is no key.
+std::optional<KEY_RECORD> ReadKey(KEY_CODE_INPUT_PROTOCOL& keyboard);
+
 // Waits up to 50 ms for a key. Keys queued behind it are dropped, so that a held key does not run on after its release.
 std::optional<KEY_RECORD> ReadKeyWithTimeout();
 

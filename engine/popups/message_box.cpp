@@ -75,6 +75,7 @@ MessageBox::MessageBox(const Content& content)
   if (TextCells(footer_) + kMargin > popup_.width) popup_.width = TextCells(footer_) + 2 * kMargin;
   popup_.width = std::min(popup_.width, kMaxWidth);
   while (popup_.width < kMaxWidth && !ControlsFit()) ++popup_.width;
+  for (std::u16string& label : buttons_) label.resize(CharsFittingWidth(label, popup_.width / buttons_.size()));
   SetMessage(content.message);
 
   if (gPostStatus == PostStatus::InSetup) covered_ = SaveScreen();
@@ -109,7 +110,7 @@ bool MessageBox::ControlsFit() const {
   if (kind_ == kMessageBoxProgress) return popup_.width >= TextCells(u"100%") + kMargin;
   size_t end = 0;
   for (size_t i = 0; i < buttons_.size(); ++i) {
-    if (ButtonColumn(i) <= end) return false;
+    if (ButtonColumn(i) <= end || TextCells(buttons_[i]) > popup_.width / buttons_.size()) return false;
     end = ButtonColumn(i) + TextCells(buttons_[i]);
   }
   return end < popup_.width;

@@ -25,6 +25,15 @@ std::u16string OptionalString(EFI_HII_HANDLE package, EFI_STRING_ID id) {
   return id == 0 ? u"" : GetHiiString(package, id).value_or(u"");
 }
 
+// In a help text LF CR is one line break, just as CR LF is.
+std::u16string WithUniformLineBreaks(std::u16string text) {
+  for (size_t at = 0; at + 1 < text.size(); ++at) {
+    if (text.compare(at, 2, u"\n\r") == 0) std::swap(text[at], text[at + 1]);
+    if (text.compare(at, 2, u"\r\n") == 0) ++at;
+  }
+  return text;
+}
+
 }  // namespace
 
 bool PopupList::Entry::IsHidden() const {
@@ -39,7 +48,7 @@ PopupList::PopupList(EFI_HII_HANDLE package, EFI_STRING_ID title, EFI_STRING_ID 
     : package_(package), title_(title) {
   popup_.style = Popup::Style::Framed;
   popup_.attribute = BoardPopupAttribute();
-  popup_.help = OptionalString(package, help);
+  popup_.help = WithUniformLineBreaks(OptionalString(package, help));
   ReloadTitle();
 
   size_t width = 0;

@@ -37,7 +37,10 @@ void CopyQuestion(const ValuePlace& place, MutableBytes to, Bytes from) {
   CopyBytes(to.subspan(place.offset), from.subspan(place.offset, place.width));
 }
 
+// An order is submitted and discarded whole: one slot of it may hold "Disabled", or a number that storage has
+// elsewhere.
 EFI_STATUS SubmitQuestion(const ValuePlace& place) {
+  if (IsAmong(place.variable, kOrderVariables)) return SaveOrderVariable(place.variable);
   Buffer stored = ReadVariableByIndex(place.variable);
   const Buffer cached = GetCachedVariable(place.variable);
   if (stored.empty()) stored = cached;
@@ -47,7 +50,11 @@ EFI_STATUS SubmitQuestion(const ValuePlace& place) {
 }
 
 void DiscardQuestion(const ValuePlace& place) {
-  const Buffer stored = ReadVariableByIndex(place.variable);
+  Buffer stored = ReadVariableByIndex(place.variable);
+  if (IsAmong(place.variable, kOrderVariables)) {
+    ShowInactiveAsDisabled(place.variable, stored);
+    return gVariableCache.Assign(place.variable, stored);
+  }
   VARIABLE_CACHE_ENTRY* entry = gVariableCache.Entry(place.variable);
   if (entry && place.FitsIn(stored) && place.FitsIn(entry->Value())) CopyQuestion(place, entry->Value(), stored);
 }

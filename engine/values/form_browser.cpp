@@ -36,7 +36,7 @@ EFI_STATUS RunSetupForCaller() {
 EFI_STATUS EFIAPI SendForm(const EFI_FORM_BROWSER2_PROTOCOL*, const EFI_HII_HANDLE* handles, UINTN handle_count,
                            const EFI_GUID* formset, EFI_FORM_ID, const EFI_SCREEN_DESCRIPTOR*,
                            EFI_BROWSER_ACTION_REQUEST*) {
-  if (gSetupRunning) return RefuseNestedSendForm();
+  if (gInGraphicalSetup) return RefuseNestedSendForm();
   if (!handles || handle_count == 0) return EFI_INVALID_PARAMETER;
   EnsurePostInteraction();
 

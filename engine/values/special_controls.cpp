@@ -42,12 +42,6 @@ std::optional<IfrOpcode> FindComparison(Bytes condition) {
   return std::nullopt;
 }
 
-size_t ScopeSize(Bytes condition) {
-  size_t size = 0;
-  for (const IfrOpcode& opcode : OpcodesInScope(condition)) size = opcode.NextOffset();
-  return size;
-}
-
 SPECIAL_VARIABLE* FindSpecialVariable(const VARIABLE_INFO& info) {
   const auto found = std::ranges::find(gSetupData.special_variables, info.guid, &SPECIAL_VARIABLE::guid);
   return found != gSetupData.special_variables.end() ? &*found : nullptr;
@@ -67,7 +61,7 @@ SpecialCondition FindSpecialConditionVariable(const CONTROL_INFO& control) {
     const VARIABLE_INFO* info = GetVariableInfo(index);
     if (!comparison || !info) break;
     if (SPECIAL_VARIABLE* special = FindSpecialVariable(*info)) return {special, index, comparison->bytes};
-    offset += ScopeSize(condition);
+    offset += WithScope(condition).size();
   }
   return {};
 }

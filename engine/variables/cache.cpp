@@ -93,12 +93,6 @@ EFI_STATUS StoreOrder(VariableIndex index, const std::optional<Buffer>& order) {
   return order ? gVariableCache.Write(index, 0, *order) : EFI_INVALID_PARAMETER;
 }
 
-void ShowInactiveAsDisabled(VariableIndex index, MutableBytes value) {
-  if (index == var::kBootOrder) ShowInactiveOptionsAsDisabled(SummarizeBootOptions(), value);
-  if (index == var::kDriverOrder) ShowInactiveOptionsAsDisabled(SummarizeDriverOptions(), value);
-  if (index == var::kLegacyOrder) ShowInactiveDevicesAsDisabled(SummarizeBootOptions().disabled_number, value);
-}
-
 // The count that the forms see is the one from when the defaults were built, whatever has been stored since.
 void CarryOverDynamicPageCount(MutableBytes value) {
   if (const auto count = GetVariableValueAs<UINT16>(var::kDynamicPageCount)) CopyBytes(value, BytesOf(*count));
@@ -168,6 +162,12 @@ void RefreshCacheEntry(VariableIndex index) {
   if (!gVariableCache.Exists() && EFI_ERROR(BuildVariableCache())) return;
   const Buffer stored = ReadVariableByIndex(index);
   if (!stored.empty()) gVariableCache.Assign(index, stored);
+}
+
+void ShowInactiveAsDisabled(VariableIndex index, MutableBytes value) {
+  if (index == var::kBootOrder) ShowInactiveOptionsAsDisabled(SummarizeBootOptions(), value);
+  if (index == var::kDriverOrder) ShowInactiveOptionsAsDisabled(SummarizeDriverOptions(), value);
+  if (index == var::kLegacyOrder) ShowInactiveDevicesAsDisabled(SummarizeBootOptions().disabled_number, value);
 }
 
 EFI_STATUS BuildVariableCache(const VariableCache* defaults) {

@@ -102,5 +102,8 @@ EFI_STATUS WriteVariableByIndex(VariableIndex index, Bytes value);
 // Reads one variable into the working cache again. The entry stays as it is when storage has nothing.
 void RefreshCacheEntry(VariableIndex index);
 
+// Turns the stored form of an order into the cached one. Any other variable stays as it is.
+void ShowInactiveAsDisabled(VariableIndex index, MutableBytes value);
+
 // Builds the working cache afresh from storage. Variables without a stored value take theirs from `defaults`.
 EFI_STATUS BuildVariableCache(const VariableCache* defaults = nullptr);

@@ -47,6 +47,12 @@ class PostFlowTest : public testing::Test {
     gVariableCache.Assign(var::kEngineSettings, BytesOf(settings));
   }
 
+  static void AddMainPage() {
+    gSetupData.formsets.push_back({.class_id = 1});
+    const auto formset_index = static_cast<UINT16>(gSetupData.formsets.size() - 1);
+    gSetupData.pages.push_back({.formset_index = formset_index, .form_id = 10004});
+  }
+
   void Start() {
     firmware.Start([this] { result = machine.Post().RunPostFlow(); });
   }
@@ -181,12 +187,24 @@ TEST_F(PostFlowTest, OperatingSystemAsksForSetupOnce) {
   machine.PowerOn();
   EXPECT_EQ(ReadVariableAs<UINT64>(u"OsIndications", kGlobalVariableGuid), 0x40u);
 
-  gSetupData.formsets.push_back({.class_id = 1});
-  gSetupData.pages.push_back({.formset_index = static_cast<UINT16>(gSetupData.formsets.size() - 1), .form_id = 10004});
+  AddMainPage();
   Start();
   EXPECT_EQ(firmware.Finish(1s), Outcome::Booted);
   EXPECT_EQ(setups, 1);
   EXPECT_NE(gStartPageIndex, kTopPage);
+}
+
+TEST_F(PostFlowTest, KeyThatAnswersNoOptionIsUsedUpThoughSetupIsBarred) {
+  DeleteVariable(u"Boot0001", kGlobalVariableGuid);
+  StoreBootFlow(BootFlow::FirmwareUi);
+  machine.PowerOn();
+  AddMainPage();
+  gSystemAccessLevel = AccessLevel::Restricted;
+  Start();
+  ASSERT_TRUE(firmware.RunUntil([&] { return machine.text->Showed(u"No option to boot to."); }));
+  machine.keyboard->Press(u'x');
+  firmware.RunFor(1s);
+  EXPECT_EQ(machine.keyboard->Pending(), 0u);
 }
 
 TEST_F(PostFlowTest, NestedCallOnlyRunsSetup) {
@@ -261,6 +279,14 @@ TEST_F(FastBootFlowTest, FailureEndsItAfterOneAttempt) {
   machine.PowerOn();
   ExpectGivenUpThenBooted();
   EXPECT_THAT(Started(), ElementsAre("broken", "broken", "second"));
+}
+
+TEST_F(FastBootFlowTest, MalformedFirstOptionLeadsToTheFullBoot) {
+  StoreGlobal(u"Boot0001", BytesOf(UINT32{LOAD_OPTION_ACTIVE}));
+  machine.PowerOn();
+  ExpectGivenUpThenBooted();
+  EXPECT_THAT(Started(), ElementsAre("second"));
+  EXPECT_EQ(setups, 0);
 }
 
 TEST(PostScreenTest, TabLeavesTheLogo) {

@@ -11,7 +11,7 @@ class PostMenuTest : public PopupTest {
   enum Text : EFI_STRING_ID { kTitle = 2, kHelp, kOne, kTwo, kThree, kX, kFirstRow };
 
   PostMenuTest() {
-    std::vector<std::u16string> texts = {u"Choose", u"Up\r\nDown", u"One", u"Two", u"Three", u"X"};
+    std::vector<std::u16string> texts = {u"Choose", u"Up\n\rDown", u"One", u"Two", u"Three", u"X"};
     for (int i = 0; i < 40; ++i) texts.push_back(Format(u"Row %02d", i));
     package = AddTexts(texts);
   }

@@ -64,6 +64,17 @@ TEST(PostProgress, CountsStepsBeforeTheLogoAndDrawsWholeStepsOnIt) {
   EXPECT_EQ(machine.screen->ColorAt(110, 25), 0u);
 }
 
+TEST(PostProgress, BorderStaysInsideABarOnePixelHigh) {
+  SimBoard machine;
+  machine.LoadProduct();
+  ASSERT_EQ(machine.Post().StartPostProgress(10, 20, 100, 1, 4), EFI_SUCCESS);
+  machine.AnnounceConsoles();
+  machine.Post().AdvancePostProgress();
+  for (const auto& [y, color] : {std::pair{19, 0u}, {20, 0xC0C0C0u}, {21, 0u}}) {
+    EXPECT_EQ(machine.screen->ColorAt(50, y), color) << y;
+  }
+}
+
 TEST(PostAttribute, IsReadBackOnlyIntoARealPlace) {
   SimBoard machine;
   machine.PowerOn();

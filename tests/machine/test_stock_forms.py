@@ -3,6 +3,7 @@
 import re
 from uuid import UUID
 
+from harness import boot_options as bo
 from harness import images
 from tools.firmware_file import SectionType
 
@@ -18,14 +19,24 @@ def replace_product(machine, name):
 
 
 def run_probe(machine):
+    assert machine.wait_for_trace(r"forms probe: nothing new saved: (.*)\n")[1] == "Success"
     name = machine.wait_for_trace(r'forms probe: the name was "(.*)"')[1]
     assert machine.wait_for_trace(r"forms probe: saved: (.*)\n")[1] == "Success"
     machine.wait_for_trace("forms probe: VLAN added: Success")
+    for what in ("defaults", "user defaults"):
+        assert machine.wait_for_trace(rf"forms probe: {what} saved: (.*)\n")[1] == "Success"
+    assert re.findall(r"forms probe: saving .* altered .*", machine.trace) == []
     return name
 
 
 def test_stock_forms_are_merged_and_keep_a_saved_change(machine):
     replace_product(machine, "forms_probe")
+    for number, attributes in ((1, bo.ACTIVE), (2, 0), (3, bo.ACTIVE)):
+        loader = bo.path(bo.file_node(rf"\{number}.efi"))
+        machine.set_boot_option(number, bo.LoadOption("System", loader, attributes=attributes))
+    machine.set_boot_order(3, 1, 2)
+    machine.set_variable("PlatformLang", b"de-DE\0")
+    preset = list(machine.variable_store())
     machine.power_on()
     assert run_probe(machine) == ""
 
@@ -37,3 +48,4 @@ def test_stock_forms_are_merged_and_keep_a_saved_change(machine):
     machine.reset()
     assert run_probe(machine) == "iqn.2018-01.test:board"
     assert [v.data for v in machine.variable_store() if v.guid == VLAN_VARIABLES] == [b"\5\0"]
+    assert [v for v in preset if v != machine.variable_store().get(v.name, v.guid)] == []

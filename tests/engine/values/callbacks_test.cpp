@@ -4,10 +4,12 @@
 #include "engine/post_status.h"
 #include "engine/text/hii_strings.h"
 #include "engine/values/driver_calls.h"
+#include "engine/values/form_browser.h"
 #include "engine/values/questions.h"
 #include "platform/owners.h"
 #include "platform/variables.h"
 #include "tests/engine/values/adapter.h"
+#include "tests/engine/values/recorded_setup.h"
 
 using namespace adapter_forms;
 using testing::ElementsAre;
@@ -131,19 +133,22 @@ TEST_F(Callbacks, AReloadTakesANewValueOrElseAsksTheDriver) {
   EXPECT_THAT(Shown(question::kLevel), ElementsAre(4));
 }
 
-TEST_F(Callbacks, FormRequestsReachTheShownPageAndThoseItLinksTo) {
+TEST_F(Callbacks, RequestsReachTheSetupOrTheShownPageAndThoseItLinksTo) {
   WriteVariable(limits_store::kName, limits_store::kGuid, kStoredRuntime, Buffer{0, 0});
   EnterSetup();
   gCurrentPageId = Question(question::kMode).page_id;
   const struct {
     EFI_BROWSER_ACTION_REQUEST request;
     bool stored, shown;
-  } cases[] = {{EFI_BROWSER_ACTION_REQUEST_FORM_APPLY, true, true},
-               {EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD, false, false},
-               {EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT, true, true},
-               {EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT, false, false},
-               {EFI_BROWSER_ACTION_REQUEST_SUBMIT, false, true},
-               {EFI_BROWSER_ACTION_REQUEST_RECONNECT, false, true}};
+    std::string setup_call;
+  } cases[] = {{EFI_BROWSER_ACTION_REQUEST_FORM_APPLY, true, true, ""},
+               {EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD, false, false, ""},
+               {EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT, true, true, "leave page"},
+               {EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT, false, false, "leave page"},
+               {EFI_BROWSER_ACTION_REQUEST_RESET, false, true, "confirm reset"},
+               {EFI_BROWSER_ACTION_REQUEST_SUBMIT, false, true, "confirm save"},
+               {EFI_BROWSER_ACTION_REQUEST_EXIT, false, true, "confirm exit"},
+               {EFI_BROWSER_ACTION_REQUEST_RECONNECT, false, true, ""}};
   UINT8 value = 0;
   for (const auto& row : cases) {
     SCOPED_TRACE(row.request);
@@ -153,6 +158,7 @@ TEST_F(Callbacks, FormRequestsReachTheShownPageAndThoseItLinksTo) {
       return EFI_SUCCESS;
     };
     for (const auto id : {question::kDeep, question::kLow, question::kLevel}) Change(id, {value});
+    EXPECT_EQ(std::exchange(gRecordedSetup.calls, ""), row.setup_call);
     EXPECT_EQ(adapter.config[config_store::offset::kDeep] == value, row.stored);
     EXPECT_EQ(Shown(question::kDeep)[0] == value, row.shown);
     EXPECT_EQ(Shown(question::kLevel)[0] == value, row.shown);
@@ -203,6 +209,23 @@ TEST_F(FormBrowser, ADriverSetsBlocksOfTheWorkingCopy) {
   EXPECT_FALSE(gCallbackActive || gInBrowserCall);
 }
 
+TEST_F(FormBrowser, AWholeOrderIsSetAsItIs) {
+  EnterSetup();
+  const Buffer order = {2, 0, 0, 0, 6, 0, 1, 0, 0, 0};
+  const ScopedValue in_callback(gCallbackActive, true);
+  for (const VariableIndex index : {var::kBootOrder, var::kLegacyOrder, var::kDriverOrder}) {
+    // As on a board whose forms declare the order as a buffer store.
+    VARIABLE_INFO& info = *GetVariableInfo(index);
+    info.flags &= ~VARIABLE_FLAG_PLAIN;
+    info.hii_handle = adapter.hii_handle;
+    gVariableCache.Assign(index, Buffer(order.size()));
+    gValuesChanged = false;
+    EXPECT_EQ(Set(u"OFFSET=0&WIDTH=A&VALUE=00000001000600000002", info.guid, info.name), EFI_SUCCESS);
+    EXPECT_EQ(GetCachedVariable(index), order) << index;
+    EXPECT_TRUE(gValuesChanged);
+  }
+}
+
 TEST_F(FormBrowser, ReplacesAnEarlierOneAndSendsOnlyFormsOutsideTheSetup) {
   EFI_HANDLE other = nullptr;
   EFI_FORM_BROWSER2_PROTOCOL earlier{};
@@ -216,13 +239,19 @@ TEST_F(FormBrowser, ReplacesAnEarlierOneAndSendsOnlyFormsOutsideTheSetup) {
   EXPECT_EQ(send(nullptr), EFI_INVALID_PARAMETER);
   EXPECT_EQ(send(&gEngineHiiHandle), EFI_NOT_FOUND);
   {
+    gRecordedSetup.run = [&] {
+      EXPECT_EQ(CurrentTpl(), TPL_APPLICATION);
+      EXPECT_THAT(gSendFormHandles, ElementsAre(adapter.hii_handle));
+      return EFI_ABORTED;
+    };
     const RaisedTpl caller(TPL_CALLBACK);
-    send(&adapter.hii_handle);
+    EXPECT_EQ(send(&adapter.hii_handle), EFI_ABORTED);
+    EXPECT_THAT(gSendFormHandles, IsEmpty());
     EXPECT_EQ(CurrentTpl(), TPL_CALLBACK);
   }
   EXPECT_THAT(messages, IsEmpty());
 
-  gSetupRunning = true;
+  gInGraphicalSetup = true;
   EXPECT_EQ(send(&adapter.hii_handle), EFI_UNSUPPORTED);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_TRUE(messages[0].starts_with(u"SendForm Unsupported: "));

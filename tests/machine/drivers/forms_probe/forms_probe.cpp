@@ -1,4 +1,6 @@
-// The product with another POST flow: it merges the forms, changes two of the stock drivers' settings and halts.
+// The product with another POST flow: it merges the forms, saves them unchanged, changes two of the stock drivers'
+// settings and halts.
+#include "boot/options/option_list.h"
 #include "boot/post_services.h"
 #include "driver/entry.h"
 #include "engine/forms/ifr_access.h"
@@ -7,6 +9,8 @@
 #include "engine/values/questions.h"
 #include "engine/values/save.h"
 #include "engine/variables/defaults.h"
+#include "engine/variables/storage.h"
+#include "engine/variables/user_defaults.h"
 #include "platform/debug.h"
 #include "platform/hardware.h"
 #include "platform/services.h"
@@ -46,6 +50,18 @@ void Store(const CONTROL_INFO& control, Bytes value) {
   SetVariableValue(place->variable, place->offset, padded);
 }
 
+// Also names every variable and store that the save has altered.
+void SaveUnchanged(const char* what) {
+  std::vector<Buffer> before;
+  for (VariableIndex index = 0; index < VariableCount(); ++index) before.push_back(ReadFromStorage(index));
+  const EFI_STATUS status = SaveAllValues();
+  for (VariableIndex index = 0; index < before.size(); ++index) {
+    if (before[index].empty() || before[index] == ReadFromStorage(index)) continue;
+    Trace("forms probe: saving %a altered %s\n", what, GetVariableInfo(index)->Name());
+  }
+  Trace("forms probe: %a saved: %r\n", what, status);
+}
+
 // Without the question's callback, so that only config routing can bring the name to its driver.
 void SaveInitiatorName() {
   const ControlPtr name = FindQuestion(u"iSCSI Initiator Name");
@@ -63,10 +79,15 @@ void AddVlan() {
 
 EFI_STATUS EFIAPI EditForms() {
   ReportProtocols();
+  BuildBootOptionLists();
   Trace("forms probe: merged: %r\n", ReloadSetupData());
   ReportPages();
+  SaveUnchanged("nothing new");
   SaveInitiatorName();
   AddVlan();
+  LoadDefaultValues(gOptimalDefaults);
+  SaveUnchanged("defaults");
+  Trace("forms probe: user defaults saved: %r\n", SaveUserDefaults());
   hardware::Halt();
 }
 
