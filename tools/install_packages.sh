@@ -28,6 +28,7 @@ if [[ -n $missing ]]; then
     fail "Could not install: $missing"
 fi
 
-for tool in cmake ninja clang-16 clang++-16 ld.lld-16 llvm-ar-16 npm qemu-system-x86_64; do
+for tool in cmake ninja clang-16 clang++-16 ld.lld-16 llvm-ar-16 llvm-symbolizer-16 clang-format-16 npm rsvg-convert \
+  mformat qemu-system-x86_64; do
   command -v "$tool" >/dev/null || fail "$tool was not found on the PATH."
 done

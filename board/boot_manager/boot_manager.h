@@ -5,7 +5,7 @@
 
 namespace board {
 
-// Publishes the languages and installs the BDS architectural protocol, which the firmware enters after the last driver.
+// Installs the BDS architectural protocol, which the firmware enters after the last driver.
 EFI_STATUS BootManagerEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE* system_table);
 
 }  // namespace board

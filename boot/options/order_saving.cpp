@@ -40,8 +40,8 @@ std::vector<UINT16> SlotsOf(OptionList& list, Bytes cached) {
   return slots;
 }
 
-EFI_STATUS StoreAttributes(const OptionList& list, const BOOT_OPTION_ENTRY& option) {
-  const std::u16string name = OptionVariableName(list.prefix, option.number);
+EFI_STATUS StoreAttributes(const BOOT_OPTION_ENTRY& option) {
+  const std::u16string& name = option.variable_name;
   auto stored = ReadVariable(name.c_str(), kGlobalVariableGuid);
   if (!stored || ReadAt<UINT32>(*stored) == option.attributes) return EFI_SUCCESS;
   CopyBytes(*stored, BytesOf(option.attributes));
@@ -59,7 +59,7 @@ EFI_STATUS SaveOptionOrder(OptionList& list) {
       option.attributes &= ~LOAD_OPTION_ACTIVE;
       if (Contains(order, option.number)) option.attributes |= LOAD_OPTION_ACTIVE;
     }
-    KeepFirstError(first_error, StoreAttributes(list, option));
+    KeepFirstError(first_error, StoreAttributes(option));
   }
   for (const BOOT_OPTION_ENTRY& option : list.options) {
     const auto slot = std::ranges::find(order, list.disabled_number);

@@ -18,7 +18,7 @@ class VARIABLE_CACHE_ENTRY {
   VARIABLE_CACHE_ENTRY(VARIABLE_CACHE_ENTRY&& other) noexcept
       : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
   VARIABLE_CACHE_ENTRY& operator=(const VARIABLE_CACHE_ENTRY& other) {
-    Assign(other.Value());
+    if (this != &other) Assign(other.Value());
     return *this;
   }
   ~VARIABLE_CACHE_ENTRY() { delete[] data_; }

@@ -1,5 +1,7 @@
 #include "engine/variables/legacy_order.h"
 
+#include <algorithm>
+
 namespace {
 
 // A group's length counts its own field and the entries, but not the type.
@@ -25,7 +27,9 @@ LegacyOrder ParseLegacyOrder(Bytes value) {
     offset += group->Size();
     order.groups.push_back(std::move(*group));
   }
-  order.well_formed = offset == value.size();
+  // A saved value keeps its size when a group drops out, so zeros may follow the last one.
+  const bool padded = offset > 0 && std::ranges::all_of(value.subspan(offset), [](UINT8 byte) { return byte == 0; });
+  order.well_formed = offset == value.size() || padded;
   return order;
 }
 

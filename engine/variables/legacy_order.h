@@ -28,7 +28,7 @@ struct LEGACY_DEV_ORDER_GROUP {
 
 struct LegacyOrder {
   std::vector<LEGACY_DEV_ORDER_GROUP> groups;  // Up to the first one that is malformed or does not fit.
-  bool well_formed = true;                     // There is no such group.
+  bool well_formed = true;                     // There is no such group; zeros that pad the value are none.
 };
 
 LegacyOrder ParseLegacyOrder(Bytes value);

@@ -132,6 +132,16 @@ TEST_F(LegacyBootTest, PriorityQuestionsRearrangeTheCurrentGroupAndRenameItsOpti
   }
 }
 
+TEST_F(LegacyBootTest, OrderThatASavePaddedKeepsItsDevices) {
+  const Buffer order = Order({4, 3}, {2, 1, 0xFF00});
+  Buffer padded = order;
+  padded.resize(order.size() + 8);
+  StoreLegacyOrder(padded);
+  BuildBootOptionLists();
+  EXPECT_EQ(CountBootOverrideItems(), 5);
+  EXPECT_EQ(StoredLegacyOrder(), order);
+}
+
 TEST_F(LegacyBootTest, DefaultOrderIsAlignedToTheBootOrder) {
   BuildBootOptionLists();
   VARIABLE_CACHE_ENTRY aligned;

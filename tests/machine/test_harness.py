@@ -16,6 +16,7 @@ def screenshot_in(report: str) -> Image.Image:
     with Image.open(path) as picture:
         picture.load()
     path.unlink()
+    path.with_suffix(".log").unlink()
     return picture
 
 

@@ -322,12 +322,15 @@ class Machine:
     def _fail(self, reason: str) -> None:
         self._has_failed = True
         report = [reason]
+        log = images.BUILD_DIR / "machine-failures" / (re.sub(r"\W+", "_", self.name) + ".log")
+        log.parent.mkdir(exist_ok=True)
+        logs = {"trace": self.trace, "serial": self.serial, "QEMU": (self.folder / "qemu.log").read_text()}
+        log.write_text("".join(f"--- {name} ---\n{text}\n" for name, text in logs.items()), "utf-8")
+        report.append(f"whole log: {log}")
         if self._qmp and self._process.poll() is None:
-            picture = images.BUILD_DIR / "machine-failures" / (re.sub(r"\W+", "_", self.name) + ".png")
-            picture.parent.mkdir(exist_ok=True)
+            picture = log.with_suffix(".png")
             self.screenshot().save(picture)
             report.append(f"screenshot: {picture}")
-        logs = {"trace": self.trace, "serial": self.serial, "QEMU": (self.folder / "qemu.log").read_text()}
         report += [f"--- {name} ---\n{text[-LOG_TAIL:]}".replace("\x1b", "^[") for name, text in logs.items() if text]
         raise MachineError("\n".join(report))
 
