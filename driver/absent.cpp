@@ -3,6 +3,7 @@
 #include "boot/host.h"
 #include "boot/post_services.h"
 #include "engine/host.h"
+#include "toolkit/host.h"
 
 // The graphical setup
 
@@ -12,6 +13,7 @@ void BuildSetupPageTree(const PAGE_INFO&) {}
 void OpenSetupPage(PageId) {}
 void RetireSetupPage(const PAGE_INFO&) {}
 void RebindMenuTree() {}
+void ShowPendingPage() {}
 void ConfirmResetWithoutSaving() {}
 void ConfirmSaveAndExit() {}
 void ConfirmExitWithoutSaving() {}

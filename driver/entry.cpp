@@ -13,6 +13,7 @@
 #include "engine/variables/cache.h"
 #include "platform/debug.h"
 #include "resources/string_ids.h"
+#include "toolkit/files/file.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ void InstallProtocols() {
 
 EFI_STATUS SetupEngineEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE*) {
   gImageHandle = image;
+  SetFileLayerImage(image);
   if (const EFI_STATUS status = PrepareEngine(); EFI_ERROR(status)) {
     Trace("setup engine: not started: %r\n", status);
     AbandonEngine();

@@ -6,7 +6,7 @@ from collections.abc import Callable
 from pathlib import Path
 from uuid import UUID
 
-from tools import console_font, firmware_file, forms, pe, pictures, strings
+from tools import console_font, firmware_file, forms, outline_font, pe, pictures, strings
 from tools.errors import ToolError
 from tools.flash import FlashImage, read_removal_list
 from tools.variable_store import VariableStore
@@ -45,6 +45,18 @@ def make_console_font(arguments: argparse.Namespace) -> None:
     """Make an HII package list with the glyphs that the text console lacks for some texts."""
     codes = console_font.codes_needed(path.read_text("utf-8") for path in arguments.texts)
     write(arguments.output, console_font.package_list(arguments.unifont.read_text(), codes))
+
+
+def make_outline_font(arguments: argparse.Namespace) -> None:
+    """Cut a TrueType font down to what some texts need, as a file and as a C++ array."""
+    font = outline_font.cut(arguments.collection, (path.read_text("utf-8") for path in arguments.texts))
+    write(arguments.output, font)
+    write(arguments.header, f"#pragma once\n\n#include <cstdint>\n\n{strings.byte_array('kFontData', font)}".encode())
+
+
+def make_image_package(arguments: argparse.Namespace) -> None:
+    """Render SVG drawings into a package of pictures for the graphical setup."""
+    write(arguments.output, pictures.image_package(arguments.drawings))
 
 
 def render_picture(arguments: argparse.Namespace) -> None:
@@ -133,6 +145,16 @@ def make_parser() -> argparse.ArgumentParser:
     command.add_argument("unifont", type=Path, help="the font in its .hex form")
     command.add_argument("output", type=Path)
     command.add_argument("texts", type=Path, nargs="+", help="UTF-8 files of any kind")
+
+    command = add_command("outline-font", make_outline_font)
+    command.add_argument("collection", type=Path, help="its first font is taken")
+    command.add_argument("output", type=Path)
+    command.add_argument("header", type=Path)
+    command.add_argument("texts", type=Path, nargs="+", help="UTF-8 files of any kind")
+
+    command = add_command("image-package", make_image_package)
+    command.add_argument("output", type=Path)
+    command.add_argument("drawings", type=Path, nargs="+", help="each named <id>_<subject>.svg")
 
     command = add_command("picture", render_picture)
     command.add_argument("source", type=Path)

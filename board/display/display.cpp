@@ -1,5 +1,6 @@
 #include "board/display/display.h"
 
+#include "board/display/mode_filter.h"
 #include "board/events.h"
 #include "platform/device_path.h"
 #include "platform/owners.h"
@@ -39,6 +40,7 @@ void EFIAPI Publish(EFI_EVENT, void*) {
 }  // namespace
 
 EFI_STATUS DisplayEntry(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
+  if (const EFI_STATUS status = FilterDisplayModes(); EFI_ERROR(status)) return status;
   return gConsolesConnected.CreateInGroup(kConsolesConnectedGroup, TPL_CALLBACK, Publish);
 }
 

@@ -1,5 +1,5 @@
 // Publishes the monitor's description (EDID), which the stock display driver keeps to itself. Without it the front end
-// would fall back to 1024 x 768.
+// would fall back to 1024 x 768. Also starts the filter of mode_filter.h.
 #pragma once
 
 #include "platform/uefi/system_table.h"

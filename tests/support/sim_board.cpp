@@ -7,12 +7,16 @@
 #include "board/console_control/console_control.h"
 #include "board/events.h"
 #include "board/fast_boot/fast_boot.h"
+#include "board/image_resources/image_resources.h"
 #include "board/key_code_input/key_code_input.h"
+#include "board/pointer/pointer.h"
 #include "board/settings/settings.h"
 #include "board/setup_forms/setup_forms.h"
 #include "driver/entry.h"
 #include "engine/setup_data.h"
 #include "platform/variables.h"
+#include "resources/fonts.h"
+#include "resources/images.h"
 
 namespace {
 
@@ -42,7 +46,13 @@ std::vector<BoardDriver> BoardDrivers() {
       {BoardPart::ConsoleControl, board::ConsoleControlEntry},
       {BoardPart::KeyCodeInput, board::KeyCodeInputEntry},
       {BoardPart::FastBoot, board::FastBootEntry},
+      {BoardPart::ImageResources, board::ImageResourcesEntry},
+      {BoardPart::PointerDriver, board::PointerEntry},
   };
+}
+
+sim::FirmwareFile DataFile(const EFI_GUID& name, Buffer data) {
+  return {name, {{EFI_SECTION_RAW, std::move(data)}}, EFI_FV_FILETYPE_FREEFORM};
 }
 
 void Require(EFI_STATUS status, const char* what) {
@@ -51,17 +61,24 @@ void Require(EFI_STATUS status, const char* what) {
 
 }  // namespace
 
-SimBoard::SimBoard(std::set<BoardPart> without)
+SimBoard::SimBoard(std::set<BoardPart> without, std::vector<sim::Resolution> modes)
     : setup_data(GeneratedFile("setup_data/setup_data.bin")), string_package(GeneratedFile("resources/strings.hii")) {
   if (!without.contains(BoardPart::TextConsole)) text.emplace();
   if (!without.contains(BoardPart::Keyboard)) keyboard.emplace();
-  if (!without.contains(BoardPart::Graphics)) screen.emplace();
+  if (!without.contains(BoardPart::Graphics)) screen.emplace(std::move(modes));
+  if (!without.contains(BoardPart::Tablet)) pointer.emplace();
+
+  firmware.AddFile(DataFile(kDefaultImagePackageGuid, GeneratedFile("image_package.bin")));
+  if (!without.contains(BoardPart::Fonts)) {
+    for (const EFI_GUID& font : kFontFileGuids) firmware.AddFile(DataFile(font, ToBuffer(BuiltInFont())));
+  }
 
   for (const BoardDriver& driver : BoardDrivers()) {
     if (without.contains(driver.part)) continue;
     const EFI_GUID file = {0xB0A2D, static_cast<UINT16>(driver.part)};
     Require(firmware.LoadDriver(driver.entry, {file, driver.sections}), "start a driver of the board");
   }
+  if (pointer) pointer->Connect();
 }
 
 void SimBoard::PowerOn() {

@@ -1,0 +1,9 @@
+// The engine's services to the toolkit.
+
+#include "engine/forms/package_changes.h"
+#include "engine/hooks.h"
+#include "toolkit/host.h"
+
+KeyAction ActionOfKey(const KEY_RECORD& key) { return MapKeyToActionHook(key); }
+
+void ApplyFormChanges() { ApplyHiiChanges(); }

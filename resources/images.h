@@ -1,0 +1,20 @@
+// The pictures that the product asks the board for, by their ids in its image package.
+#pragma once
+
+#include "platform/uefi/base.h"
+
+inline constexpr EFI_GUID kDefaultImagePackageGuid = Guid("CC5840D2-D8EA-459E-BAF4-349AC710EBBE");
+
+namespace image {
+
+// Two animations, whose frames have the ids from their first one on.
+inline constexpr UINT16 kFanAtRest = 2384;
+inline constexpr UINT16 kFirstFanFrames = 2385;
+inline constexpr UINT16 kSecondFanFrames = 2415;
+inline constexpr UINT16 kLastFanFrame = 2444;
+inline constexpr UINTN kFanFrameCount = 28;
+
+inline constexpr UINT16 kCursorArrow = 2560;
+inline constexpr UINT16 kCursorHand = 2561;
+
+}  // namespace image

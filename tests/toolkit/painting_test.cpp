@@ -1,0 +1,141 @@
+#include <random>
+
+#include "tests/toolkit/toolkit_fixture.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class PaintingTest : public ToolkitTest {
+ protected:
+  std::vector<sim::Area> TakeCopies() {
+    std::vector<sim::Area> areas;
+    for (const auto& transfer : machine.screen->Transfers()) areas.push_back(transfer.area);
+    machine.screen->ForgetTransfers();
+    return areas;
+  }
+
+  Buffer Shown() {
+    redraw.Update();
+    const auto pixels = machine.screen->Pixels();
+    const auto* first = reinterpret_cast<const uint8_t*>(pixels.data());
+    return {first, first + pixels.size_bytes()};
+  }
+
+  Buffer FullRepaint() {
+    Screen().ReleaseCaches();
+    redraw.SetScreenView(Screen());
+    return Shown();
+  }
+};
+
+TEST_F(PaintingTest, OnlyWhatChangedIsCopied) {
+  AddProbe("a", 0);
+  machine.pointer->MoveTo({50, 50});
+  Start();
+  TakeCopies();
+  Settle(2s);
+  EXPECT_THAT(TakeCopies(), IsEmpty());
+
+  machine.pointer->MoveTo({300, 200});
+  Settle();
+  EXPECT_THAT(TakeCopies(), ElementsAre(sim::Area{50, 50, 8, 8}, sim::Area{300, 50, 8, 8}, sim::Area{300, 200, 8, 8}));
+  EXPECT_EQ(machine.screen->Count(0xffffff), 64u);
+  EXPECT_EQ(machine.screen->ColorAt(50, 50), 0x0000ffu);
+}
+
+TEST_F(PaintingTest, TooManyAreasBecomeTheWholeScreen) {
+  std::vector<CView*> boxes;
+  for (int i = 0; i < 41; ++i) boxes.push_back(&AddBox(Root(), SkIRect::MakeXYWH(i * 10, 50, 10, 10), SK_ColorRED));
+  for (const size_t count : {40, 41}) {
+    redraw.Update();
+    TakeCopies();
+    for (size_t i = 0; i < count; ++i) boxes[i]->MarkDirty();
+    redraw.Update();
+    EXPECT_EQ(TakeCopies().size(), count == 40 ? 40u : 1u);
+  }
+}
+
+TEST_F(PaintingTest, NestedSubtreePicturesLookLikeTheirViews) {
+  Screen().SetBackgroundColor(SK_ColorBLACK);
+  CView& outer = AddBox(Root(), SkIRect::MakeXYWH(100, 100, 200, 200), SK_ColorTRANSPARENT);
+  CView& inner = AddBox(outer, SkIRect::MakeXYWH(20, 20, 100, 100), SK_ColorTRANSPARENT);
+  AddBox(inner, SkIRect::MakeXYWH(10, 10, 30, 30), SK_ColorRED);
+  outer.SetAlpha(128);
+  inner.SetAlpha(128);
+  for (const bool caching : {false, true}) {
+    outer.SetSubtreeCaching(caching);
+    inner.SetSubtreeCaching(caching);
+    redraw.Update();
+    EXPECT_EQ(machine.screen->Count(0x400000, {130, 130, 30, 30}), 900u) << caching;
+  }
+}
+
+TEST_F(PaintingTest, FrostBlursWhatLiesUnderItOnceAndLeavesNoTrace) {
+  AddBox(Root(), SkIRect::MakeXYWH(0, 0, 100, 480), 0xffd20000);
+  Screen().SetBackgroundColor(SK_ColorBLACK);
+  const Buffer plain = Shown();
+  CView& dialog = AddBox(Root(), SkIRect::MakeXYWH(300, 200, 50, 50), SK_ColorGREEN);
+  dialog.SetFrostedBackground(true);
+  redraw.Update();
+  dialog.SetLeft(310);
+  redraw.Update();
+  EXPECT_EQ(machine.screen->ColorAt(100, 300), 0x640000u);  // Ten of the 21 pixels are red.
+  EXPECT_EQ(machine.screen->Count(0x00ff00), 2500u);
+  Root().RemoveChild(dialog);
+  EXPECT_TRUE(Shown() == plain);
+}
+
+TEST_F(PaintingTest, AnySeriesOfChangesEndsLikeAFullRepaint) {
+  std::mt19937 random(1);
+  const auto between = [&](int low, int high) { return low + static_cast<int>(random() % (high - low + 1)); };
+  const auto color = [&] { return static_cast<SkColor>(random()) | 0x40000000; };
+  const auto add_to = [&](CView& parent) {
+    return &AddBox(parent, SkIRect::MakeXYWH(between(-40, 200), between(-40, 150), between(1, 250), between(1, 200)),
+                   color());
+  };
+  std::vector<Weak<CView>> views;
+  const std::function<void(CView&)> changes[] = {
+      [&](CView& view) { views.emplace_back(add_to(view)); },
+      [&](CView& view) { views.emplace_back(add_to(view)); },
+      [&](CView& view) { view.GetParent()->RemoveChild(view); },
+      [&](CView& view) { view.SetLeft(between(-300, 700)); },
+      [&](CView& view) { view.SetLeft(between(0, 100)); },
+      [&](CView& view) { view.SetTop(between(-100, 200)); },
+      [&](CView& view) { view.SetWidth(between(0, 400)); },
+      [&](CView& view) { view.SetHeight(between(0, 300)); },
+      [&](CView& view) { view.SetVisible(between(0, 3) != 0); },
+      [&](CView& view) { view.SetAlpha(between(100, 255)); },
+      [&](CView& view) { view.SetRotation(between(0, 1) * between(0, 359)); },
+      [&](CView& view) { view.SetPivotX(between(0, 100)); },
+      [&](CView& view) { view.SetBackgroundColor(color()); },
+      [&](CView& view) { view.SetClipChildren(!view.ClipsChildren()); },
+      [&](CView& view) { view.SetSubtreeCaching(between(0, 1)); },
+      [&](CView& view) { view.SetHorizontalAlignment(static_cast<Alignment>(between(0, 3))); },
+      [&](CView& view) { view.BringToFront(); },
+      [&](CView& view) { view.SendToBack(); },
+  };
+  for (int round = 0; round < 300; ++round) {
+    for (int step = 0; step < 6; ++step) {
+      std::erase(views, nullptr);
+      if (views.size() < 8) views.emplace_back(add_to(Root()));
+      changes[random() % std::size(changes)](*views[random() % views.size()]);
+      if (between(0, 1)) redraw.Update();
+    }
+    const Buffer shown = Shown();
+    ASSERT_TRUE(shown == FullRepaint()) << "round " << round;
+  }
+}
+
+TEST_F(PaintingTest, AlignmentAndAutomaticSizeFollowChanges) {
+  CView& frame = AddBox(Root(), SkIRect::MakeXYWH(500, 0, 10, 10), SK_ColorRED);
+  frame.Options().auto_width = frame.Options().keep_inside_clip_ancestor = true;
+  CView& centred = AddBox(frame, SkIRect::MakeWH(20, 10), SK_ColorRED);
+  centred.SetHorizontalAlignment(Alignment::Center);
+  AddBox(frame, SkIRect::MakeWH(200, 10), SK_ColorRED);
+  EXPECT_EQ(frame.GetRect(), SkIRect::MakeXYWH(440, 0, 200, 10));
+  EXPECT_EQ(centred.GetAbsoluteX(), 530);
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+#include "toolkit/core/redraw_manager.h"
+
+#include <algorithm>
+
+#include "toolkit/core/back_buffer.h"
+
+CRedrawManager& CRedrawManager::GetInstance() {
+  static auto* const manager = new CRedrawManager;
+  return *manager;
+}
+
+bool CRedrawManager::SetScreenView(CView& view) {
+  screen_view_ = nullptr;
+  if (!screen_.tryAllocN32Pixels(view.GetWidth(), view.GetHeight())) return false;
+  screen_.eraseColor(SK_ColorBLACK);
+  screen_view_ = &view;
+  dirty_.assign(1, screen_.bounds());
+  RequestRenderPass();
+  return true;
+}
+
+void CRedrawManager::RequestRender(CView& view) {
+  view.MarkNeedsRender();
+  RequestRenderPass();
+}
+
+void CRedrawManager::AddDirtyRect(const CView& view) {
+  SkIRect area = view.GetDirtyArea();
+  if (!screen_view_ || area.isEmpty() || !area.intersect(screen_.bounds())) return;
+  const auto overlaps = [&](const SkIRect& other) { return SkIRect::Intersects(area, other); };
+  for (;;) {
+    const auto other = std::find_if(dirty_.begin(), dirty_.end(), overlaps);
+    if (other == dirty_.end()) break;
+    area.join(*other);
+    dirty_.erase(other);
+  }
+  dirty_.push_back(area);
+  if (dirty_.size() > kMaxDirtyAreas) dirty_.assign(1, screen_.bounds());
+}
+
+void CRedrawManager::Update() {
+  const Ref view = screen_view_;
+  if (!view) return;
+  if (std::exchange(render_requested_, false)) view->RenderToCache();
+  if (!dirty_.empty()) Paint(*view);
+}
+
+void CRedrawManager::Paint(CView& view) {
+  // The blur works on the whole bitmap, so all that lies under it has to be fresh; and once more when it goes.
+  const bool was_frosted = std::exchange(frosted_, view.ShowsFrostedBackground());
+  if (frosted_ || was_frosted) dirty_.assign(1, screen_.bounds());
+  for (const SkIRect& area : dirty_) view.Paint(screen_, area);
+  if (!copy_suppressed) CBackBuffer::GetInstance().CopyRects(dirty_, screen_);
+  dirty_.clear();
+}
