@@ -19,38 +19,37 @@ bool IsDriveNode(const PathNode& node) {
          node.subtype == MSG_NVME_NAMESPACE_DP;
 }
 
-// The last block device along a path, or null.
-EFI_HANDLE LocateBlockDevice(const DevicePath& path) {
-  return NearestHandle(path.AsBytes(), EFI_BLOCK_IO_PROTOCOL::kGuid);
-}
-
 const EFI_BLOCK_IO_MEDIA* MediaOf(EFI_HANDLE device) {
   const auto* block_io = device ? HandleProtocol<EFI_BLOCK_IO_PROTOCOL>(device) : nullptr;
   return block_io ? block_io->Media : nullptr;
 }
 
-// The disk that holds a partition, or null.
-const EFI_BLOCK_IO_MEDIA* WholeDiskOf(EFI_HANDLE partition) {
-  auto nodes = PathNodes(PathOfHandle(partition));
-  while (nodes.size() > 1) {
-    nodes.pop_back();
-    DevicePath parent;
-    for (const PathNode& node : nodes) parent.AppendNode(node.type, node.subtype, node.Data());
-    const auto* media = MediaOf(LocateBlockDevice(parent));
-    if (!media || !media->LogicalPartition) return media;
+}  // namespace
+
+EFI_HANDLE HandleAbove(EFI_HANDLE handle, const EFI_GUID& protocol) {
+  const auto nodes = PathNodes(PathOfHandle(handle));
+  if (nodes.empty()) return nullptr;
+  DevicePath shorter;
+  for (const PathNode& node : std::span(nodes).first(nodes.size() - 1))
+    shorter.AppendNode(node.type, node.subtype, node.Data());
+  const EFI_HANDLE above = NearestHandle(shorter.AsBytes(), protocol);
+  return above == handle ? nullptr : above;
+}
+
+EFI_HANDLE GetParentDiskHandle(EFI_HANDLE partition) {
+  EFI_HANDLE handle = partition;
+  while (const auto* block_io = HandleProtocol<EFI_BLOCK_IO_PROTOCOL>(handle)) {
+    if (!block_io->Media->LogicalPartition) return handle == partition ? nullptr : handle;
+    handle = HandleAbove(handle, EFI_BLOCK_IO_PROTOCOL::kGuid);
   }
   return nullptr;
 }
 
-}  // namespace
-
 std::optional<std::u16string> GetDevicePathSizeText(Bytes path) {
   if (std::ranges::none_of(PathNodes(path), IsDriveNode)) return std::nullopt;
-  const EFI_HANDLE device = LocateBlockDevice(DevicePath(path));
-  const auto* media = MediaOf(device);
-  if (media && media->LogicalPartition) {
-    if (const auto* disk = WholeDiskOf(device)) media = disk;
-  }
+  const EFI_HANDLE device = NearestHandle(path, EFI_BLOCK_IO_PROTOCOL::kGuid);
+  const EFI_HANDLE disk = GetParentDiskHandle(device);
+  const auto* media = MediaOf(disk ? disk : device);
   if (!media || !media->MediaPresent || media->BlockSize == kUnknownBlockSize) return std::nullopt;
   return Format(u" (%dMB) ", (media->LastBlock + 1) * media->BlockSize / kMegabyte);
 }

@@ -1,5 +1,6 @@
 #include "boot/options/drive_names.h"
 
+#include "boot/options/disk_size.h"
 #include "boot/options/option_list.h"
 #include "engine/device_names.h"
 #include "platform/device_path.h"
@@ -30,34 +31,12 @@ struct PciIdentity {
   UINT16 device;
 };
 
-// The nearest handle above `handle`, on its path, that has `protocol`.
-EFI_HANDLE HandleAbove(EFI_HANDLE handle, const EFI_GUID& protocol) {
-  const auto nodes = PathNodes(PathOfHandle(handle));
-  if (nodes.empty()) return nullptr;
-  DevicePath shorter;
-  for (const PathNode& node : std::span(nodes).first(nodes.size() - 1))
-    shorter.AppendNode(node.type, node.subtype, node.Data());
-  const EFI_HANDLE above = NearestHandle(shorter.AsBytes(), protocol);
-  return above == handle ? nullptr : above;
-}
-
-// Null unless `partition` is one, on a disk that can be found.
-EFI_HANDLE GetParentDiskHandle(EFI_HANDLE partition) {
-  EFI_HANDLE handle = partition;
-  while (const auto* block_io = HandleProtocol<EFI_BLOCK_IO_PROTOCOL>(handle)) {
-    if (!block_io->Media->LogicalPartition) return handle == partition ? nullptr : handle;
-    handle = HandleAbove(handle, EFI_BLOCK_IO_PROTOCOL::kGuid);
-  }
-  return nullptr;
-}
-
 std::u16string GetDriveModelName(EFI_HANDLE disk) {
   auto name = GetDiskControllerName(disk);
   for (EFI_HANDLE above = disk; !name && (above = HandleAbove(above, EFI_DEVICE_PATH_PROTOCOL::kGuid));) {
     name = GetDiskControllerName(above, disk);
   }
-  const std::u16string model = name.value_or(u"").substr(0, kLongestModelName);
-  return model.substr(0, model.find_last_not_of(u' ') + 1);
+  return WithoutTrailingBlanks(name.value_or(u"").substr(0, kLongestModelName));
 }
 
 std::optional<PciIdentity> ReadControllerIdentity(EFI_HANDLE disk) {

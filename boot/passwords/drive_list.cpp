@@ -1,5 +1,6 @@
 #include "boot/passwords/drive_list.h"
 
+#include "boot/options/disk_size.h"
 #include "engine/device_names.h"
 #include "engine/text/hii_strings.h"
 #include "platform/device_path.h"
@@ -31,7 +32,7 @@ void ToDriveForm(std::u16string_view password, AsciiPassword& ascii) {
 void NameDrive(HDD_SECURITY_DEVICE& drive, std::optional<UINT32> port, size_t position) {
   auto model = GetDiskControllerName(drive.Handle);
   if (!model) return;
-  model->resize(model->substr(0, kLongestModelName).find_last_not_of(u' ') + 1);
+  model = WithoutTrailingBlanks(model->substr(0, kLongestModelName));
   std::u16string name = *model;
   if (port) {
     name = Format(u"P%d:%s", *port, *model);
