@@ -50,8 +50,15 @@ void Store(const CONTROL_INFO& control, Bytes value) {
   SetVariableValue(place->variable, place->offset, padded);
 }
 
+// The secure-boot driver's store includes the present minute, which must not turn between two readings.
+void RestartMinute() {
+  constexpr EFI_TIME kNoon{.Year = 2024, .Month = 3, .Day = 15, .Hour = 12, .TimeZone = EFI_UNSPECIFIED_TIMEZONE};
+  gRT->SetTime(&kNoon);
+}
+
 // Also names every variable and store that the save has altered.
 void SaveUnchanged(const char* what) {
+  RestartMinute();
   std::vector<Buffer> before;
   for (VariableIndex index = 0; index < VariableCount(); ++index) before.push_back(ReadFromStorage(index));
   const EFI_STATUS status = SaveAllValues();
