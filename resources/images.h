@@ -17,4 +17,10 @@ inline constexpr UINTN kFanFrameCount = 28;
 inline constexpr UINT16 kCursorArrow = 2560;
 inline constexpr UINT16 kCursorHand = 2561;
 
+// The marks of tree nodes: the expander in its two states, and the button that shows while the pointer is over a node.
+inline constexpr UINT16 kTreeCollapsed = 2600;
+inline constexpr UINT16 kTreeExpanded = 2601;
+inline constexpr UINT16 kTreeButton = 2602;
+inline constexpr UINT16 kTreeButtonHot = 2603;
+
 }  // namespace image
