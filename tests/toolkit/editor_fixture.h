@@ -46,9 +46,9 @@ class EditorTest : public ToolkitTest {
     return widget;
   }
 
+  // One key at a time, as the loop takes them.
   void Type(std::u16string_view text) {
-    machine.keyboard->Type(text);
-    Settle(50ms * (text.size() + 1));
+    for (const char16_t character : text) Press(character);
   }
   void Press(sim::Key key) {
     machine.keyboard->Press(key);
