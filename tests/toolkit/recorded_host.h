@@ -14,6 +14,7 @@ struct RecordedHost {
   ONSCREEN_KEYBOARD_PROTOCOL* keyboard = nullptr;
   bool takes_password = false;
   std::function<void()> in_message_box;  // Runs inside ShowMessageBox, as its modal loop would.
+  std::function<void()> after_call;      // Runs after each call has been noted, as a page change might.
 };
 
 // Each test runs in a process of its own, so it starts afresh.
