@@ -84,6 +84,11 @@ TEST_F(EditBoxTest, EnterChecksATypedNumberAgainstTheRangeAndTheStep) {
       {"signed and short", {ValueType::Signed8, kSignedByte, NumberValue<int8_t>(1)}, u"\b5", u"1", {}},
       {"signed and padded", {ValueType::Signed8, kSignedByte, NumberValue<int8_t>(1)}, u"\b0005", u"5", 5},
       {"hexadecimal", {ValueType::Unsigned8, kHexByte, NumberValue(0)}, u"\bag", u"A", 10},
+      {"a step wider than a byte",
+       {ValueType::Unsigned16, NumericRange{.maximum = 60000, .step = 1000}, NumberValue(0)},
+       u"\b2500",
+       u"2000",
+       2000},
   };
   Start();
   for (const auto& [name, question, typed, shown, committed] : cases) {

@@ -34,11 +34,12 @@ struct Owner {
 
 class EditorTest : public ToolkitTest {
  protected:
-  // A focusable widget at `bounds` on the root, with a dark look that shows focus and hover.
+  // A focusable widget at `bounds` on the root, bound as the setup binds one: properties first, then a state.
   template <typename Widget>
   Widget& Add(SkIRect bounds, PropertyList properties = {}) {
     auto& widget = AddControl<Widget>(Root());
     widget.ApplyProperties(properties);
+    widget.SetState(WidgetState::Normal);
     widget.GetView()->SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
     widget.SetFocusable(true);
     widget.ToggleFocus();
