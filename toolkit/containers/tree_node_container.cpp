@@ -80,9 +80,9 @@ void CTreeNodeContainer::ApplyProperties(PropertyList properties) {
   for (const PropertyRecord& record : properties) {
     const Property id = record.Id();
     if (id == kTreeTitleHorizontalAlignment) title_view.SetHorizontalAlignment(AlignmentOf(record.AsByte()));
-    if (id == Property::TreeTitleVerticalAlignment) title_view.SetVerticalAlignment(AlignmentOf(record.AsByte()));
+    if (id == Property::VerticalTextAlignment) title_view.SetVerticalAlignment(AlignmentOf(record.AsByte()));
     if (id == Property::AutoSize) title_view.Options().auto_size = record.AsFlag();
-    if (id == Property::TreeTitleLeft) title_view.SetLeft(record.AsInt());
+    if (id == Property::TextLeft) title_view.SetLeft(record.AsInt());
     if (id == Property::TreeExpandable) expandable_ = record.AsFlag();
     if (id == Property::TreeExpandedImage) expanded_image_ = record.AsIndex();
     if (id == Property::TreeCollapsedImage) collapsed_image_ = record.AsIndex();

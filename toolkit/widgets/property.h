@@ -103,16 +103,27 @@ enum class Property : uint32_t {
 
   OpaqueData = 308,
 
-  // Tree node container: its title's place, whether it folds, and the marks it draws
-  TreeTitleVerticalAlignment = 328,
-  TreeTitleLeft = 333,
+  // Where a text stands in its widget
+  VerticalTextAlignment = 328,
+  TextLeft = 333,
+
+  // Tree node container: whether it folds, and the marks it draws
   TreeExpandable = 348,
   TreeExpandedImage = 599,
   TreeCollapsedImage = 600,
   TreeUnusedImage = 601,
   TreeButtonImage = 602,
   TreeButtonHotImage = 603,
+
+  // Label
+  FixedHeight = 402,
+
+  // Edit box and multi-line edit
+  AutoCommit = 355,
 };
+
+// An edit box aligns its text vertically with the number that a label aligns it horizontally with.
+inline constexpr Property kEditorVerticalAlignment = Property::TextAlignment;
 
 // Colours, flags and indexes are numbers. Data points at bytes, which a widget copies if it needs them later.
 enum class PropertyKind { Number, Guid, Data };
