@@ -102,6 +102,25 @@ enum class Property : uint32_t {
   LayoutWord7 = 347,
 
   OpaqueData = 308,
+
+  // Dial scale: the pictures are firmware files, the angles whole degrees.
+  DialFaceImage = 514,
+  DialNeedleImage = 515,
+  DialOverlayImage = 516,
+  DialStartAngle = 517,
+  DialEndAngle = 518,
+
+  // Icon-text button
+  TextVerticalAlignment = 328,
+  TextLeft = 333,
+  TextAutoSize = 349,
+  IconSize = 350,
+  TextWidth = 351,
+  IconLayout = 352,
+  ActivateOnFocus = 392,
+  FocusedTextBackground = 397,
+  IndicatorImage = 604,
+  IndicatorHotImage = 605,
 };
 
 // Colours, flags and indexes are numbers. Data points at bytes, which a widget copies if it needs them later.
@@ -122,7 +141,10 @@ constexpr PropertyKind KindOf(Property id) {
     case Property::FocusedIconPackage:
     case Property::DisabledIconPackage:
     case Property::HoverIconPackage:
-    case Property::HoverFocusedIconPackage: return PropertyKind::Guid;
+    case Property::HoverFocusedIconPackage:
+    case Property::DialFaceImage:
+    case Property::DialNeedleImage:
+    case Property::DialOverlayImage: return PropertyKind::Guid;
     case Property::OpaqueData: return PropertyKind::Data;
     default: return PropertyKind::Number;
   }
