@@ -143,6 +143,11 @@ TEST_F(SpinnerTest, DisabledProgressBarKeepsItsColourWhenAValueComes) {
   EXPECT_TRUE(IsAccent(bar.GetBar().GetBackgroundColor()));
   bar.SetState(WidgetState::Hidden);
   EXPECT_EQ(PixelAt(50, 30), PixelAt(10, 10));
+
+  auto& plain = Add<CProgressBar>(SkIRect::MakeXYWH(20, 60, 202, 20));
+  plain.SetDisplayValue(NumberValue(50));
+  plain.SetState(WidgetState::Disabled);
+  EXPECT_FALSE(IsAccent(plain.GetBar().GetBackgroundColor()));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ constexpr uint16_t kFullTurn = 360;
 
 constexpr SkColor kTrackColor = 0xff23313a;
 constexpr SkColor kBarColor = 0xff1cecfe;
+constexpr SkColor kDisabledBarColor = 0xff4a5a63;
 constexpr int kBarInset = 1;
 constexpr uint64_t kWhole = 100;  // Per cent.
 
@@ -98,6 +99,7 @@ void CSpinner::Draw(SkCanvas& canvas) {
 CProgressBar::CProgressBar(CView& view) : CWidget(view), bar_(CView::Create(&GetClientView())) {
   bar_->SetBounds(kBarInset, kBarInset, 2, 0);
   view.SetBackgroundColor(kTrackColor);
+  look.background_colors.disabled = kDisabledBarColor;  // A page may choose another.
 }
 
 void CProgressBar::ApplyProperties(PropertyList properties) {
