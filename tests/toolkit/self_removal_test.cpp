@@ -2,6 +2,7 @@
 #include "tests/toolkit/toolkit_fixture.h"
 #include "toolkit/widgets/dial_scale.h"
 #include "toolkit/widgets/icon_text_button.h"
+#include "toolkit/widgets/progress_bar.h"
 #include "toolkit/widgets/separator.h"
 #include "toolkit/widgets/spinner.h"
 

@@ -1,5 +1,5 @@
-// Two displays without input of their own: a spinner, which turns a picture or steps through the frames of an
-// animation while it runs, and a progress bar, whose filled part grows with its value.
+// A busy or fan animation without input of its own: while it runs it turns a picture, or steps through the frames
+// of an animation.
 #pragma once
 
 #include <functional>
@@ -42,28 +42,4 @@ class CSpinner : public CWidget {
   uint64_t tick_count_ = 0;
   uint32_t frame_ = 0;
   bool large_frame_set_ = false;
-};
-
-class CProgressBar : public CWidget {
- public:
-  explicit CProgressBar(CView& view);
-
-  // The part of `divisor` that the value's first 32 bits are, up to the whole. A divisor of 0 stands for 100.
-  void SetDisplayValue(Value value, uint32_t divisor);
-  void SetDisplayValue(Value value) override { SetDisplayValue(std::move(value), 0); }
-  void ApplyProperties(PropertyList properties) override;
-  void SetState(WidgetState state) override;
-  CView* GetContentView() override { return GetView(); }
-
-  const CView& GetBar() const { return *bar_; }
-
-  void OnWidthChanged() override;
-  void OnHeightChanged() override;
-
- private:
-  void UpdateBar();
-  void ShowBarColor();
-
-  Ref<CView> bar_;
-  uint32_t divisor_ = 0;
 };
