@@ -84,6 +84,7 @@ void CDialScale::ApplyProperties(PropertyList properties) {
       default: break;
     }
   }
+  TurnNeedle();
   view->Invalidate();
 }
 
@@ -94,19 +95,24 @@ void CDialScale::SetValue(BoundValue value) {
 }
 
 void CDialScale::SetDisplayValue(Value value) {
-  const auto* number = std::get_if<uint64_t>(&value);
-  const uint16_t shown = number ? static_cast<uint16_t>(*number) : 0;
   CWidget::SetDisplayValue(std::move(value));
+  TurnNeedle();
+  const Value shown = NumberValue(uint32_t{ShownValue()});
+  value_text_.SetText(FormatValueText(shown, edit_kind_, format_).value_or(FormatDecimal(ShownValue())));
+}
 
-  // The products and sums in single precision and the quotient in double, so that a needle stops at the same whole
-  // degree as it always has.
-  const float turned = static_cast<float>(((end_angle - start_angle) * shown) / double{kFullScale});
+uint16_t CDialScale::ShownValue() const {
+  const auto* number = std::get_if<uint64_t>(&display_value_);
+  return number ? static_cast<uint16_t>(*number) : 0;
+}
+
+// The products and sums in single precision and the quotient in double, so that a needle stops at the same whole
+// degree as it always has.
+void CDialScale::TurnNeedle() {
+  const float turned = static_cast<float>(((end_angle - start_angle) * ShownValue()) / double{kFullScale});
   const int angle = static_cast<int>(turned + start_angle + kFirstTickTurn);
   needle_->SetRotation(angle);
   overlay_->SetRotation(angle);
-
-  const Value as_number = NumberValue(uint32_t{shown});
-  value_text_.SetText(FormatValueText(as_number, edit_kind_, format_).value_or(FormatDecimal(shown)));
 }
 
 void CDialScale::OnWidthChanged() {

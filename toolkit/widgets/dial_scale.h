@@ -25,8 +25,7 @@ class CDialScale : public CWidget {
   const CView& GetNeedleView() const { return *needle_; }
   const CTextControl& GetValueText() const { return value_text_; }
 
-  // Angles in degrees, clockwise, counted from the first tick's place at three o'clock. A change of these shows with
-  // the next value and the view's next Invalidate.
+  // Angles in degrees, clockwise from three o'clock. A change of these shows with the next value or properties.
   float start_angle = 0;
   float end_angle = 0;
   float major_step = 30;  // A tick this far, or a whole multiple of it, from the start is major.
@@ -45,6 +44,8 @@ class CDialScale : public CWidget {
   SkColor title_color;
 
  private:
+  uint16_t ShownValue() const;
+  void TurnNeedle();
   void DrawTicks(SkCanvas& canvas) const;
   void DrawTitle(SkCanvas& canvas) const;
 
