@@ -14,6 +14,12 @@ inline constexpr UINT16 kSecondFanFrames = 2415;
 inline constexpr UINT16 kLastFanFrame = 2444;
 inline constexpr UINTN kFanFrameCount = 28;
 
+// A spinner steps down from the first frame of its set.
+inline constexpr UINT16 kSpinnerFirstFrame = 1844;
+inline constexpr UINT16 kSpinnerFrameCount = 6;
+inline constexpr UINT16 kLargeSpinnerFirstFrame = 1854;
+inline constexpr UINT16 kLargeSpinnerFrameCount = 10;
+
 inline constexpr UINT16 kCursorArrow = 2560;
 inline constexpr UINT16 kCursorHand = 2561;
 
@@ -22,5 +28,15 @@ inline constexpr UINT16 kTreeCollapsed = 2600;
 inline constexpr UINT16 kTreeExpanded = 2601;
 inline constexpr UINT16 kTreeButton = 2602;
 inline constexpr UINT16 kTreeButtonHot = 2603;
+
+// The dial scale's own face, and the needle with its cap, which point up and turn about the middle.
+inline constexpr UINT16 kDialFace = 2680;
+inline constexpr UINT16 kDialNeedle = 2681;
+inline constexpr UINT16 kDialCap = 2682;
+
+// The mark that removes a list entry, at rest and under the pointer, and a star for a favourite entry.
+inline constexpr UINT16 kRemoveMark = 2690;
+inline constexpr UINT16 kRemoveMarkHot = 2691;
+inline constexpr UINT16 kFavouriteStar = 2692;
 
 }  // namespace image

@@ -120,6 +120,23 @@ enum class Property : uint32_t {
 
   // Edit box and multi-line edit
   AutoCommit = 355,
+
+  // Dial scale: the pictures are firmware files, the angles whole degrees.
+  DialFaceImage = 514,
+  DialNeedleImage = 515,
+  DialOverlayImage = 516,
+  DialStartAngle = 517,
+  DialEndAngle = 518,
+
+  // Icon-text button
+  TextAutoSize = 349,
+  IconSize = 350,
+  TextWidth = 351,
+  IconLayout = 352,
+  ActivateOnFocus = 392,
+  FocusedTextBackground = 397,
+  IndicatorImage = 604,
+  IndicatorHotImage = 605,
 };
 
 // An edit box aligns its text vertically with the number that a label aligns it horizontally with.
@@ -143,7 +160,10 @@ constexpr PropertyKind KindOf(Property id) {
     case Property::FocusedIconPackage:
     case Property::DisabledIconPackage:
     case Property::HoverIconPackage:
-    case Property::HoverFocusedIconPackage: return PropertyKind::Guid;
+    case Property::HoverFocusedIconPackage:
+    case Property::DialFaceImage:
+    case Property::DialNeedleImage:
+    case Property::DialOverlayImage: return PropertyKind::Guid;
     case Property::OpaqueData: return PropertyKind::Data;
     default: return PropertyKind::Number;
   }
