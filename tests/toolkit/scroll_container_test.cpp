@@ -119,6 +119,18 @@ TEST_F(ScrollContainerTest, ListOfMoreEntriesThanItemsKeepsTheOthersInTheirPlace
   EXPECT_THAT(reports.back(), ElementsAre(1, 3, 2));
 }
 
+TEST_F(ScrollContainerTest, RemovedItemLeavesTheListAndItsEntryStays) {
+  auto& list = AddScroll(3);
+  list.SetDisplayValue(TagList{1, 2, 3});
+  Start();
+  list.GetContentView()->RemoveChild(*rows[1]->GetView());
+  Settle();
+  EXPECT_EQ(list.GetLayout().GetChildCount(), 2u);
+  EXPECT_EQ(list.GetContentView()->GetHeight(), 10 + 40 + 10 + 40 + 10);
+  Drag(*rows[0], {0, 10}, 5);
+  EXPECT_THAT(reports, ElementsAre(ElementsAre(3, 2, 1)));
+}
+
 TEST_F(ScrollContainerTest, ArrowKeysScrollTheFocusIntoSightAndEndsGoToTheParent) {
   auto& list = AddScroll(12);
   const CView& content = *list.GetContentView();

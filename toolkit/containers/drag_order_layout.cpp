@@ -92,7 +92,7 @@ void CDragOrderLayout::ChildAdded(CView& view, CView& child) {
     window->move_tracker.target.axes = AxisMode::Both;
   }
   OnChildJoined(child);
-  Arrange(view);
+  view.Relayout();  // Not only arranged: whoever follows the content's extent hears of it.
   dragged_ = &child;
   SettleSlot();
   child.AddEventHandler(*horizontal_, view_event::kLeftChanged);
@@ -115,7 +115,7 @@ void CDragOrderLayout::ChildRemoved(CView& view, CView& child) {
     items_.erase(item);
   }
   if (dragged_ == &child) dragged_ = nullptr;
-  Arrange(view);
+  view.Relayout();
 }
 
 std::vector<CView*> CDragOrderLayout::Drop() {
