@@ -144,9 +144,9 @@ TEST_F(FlowContainerTest, DraggingTradesPlacesWithinTheRowAndTheFocusOrderFollow
   Settle();
   const std::vector<int> order{0, 2, 3, 1, 4, 5, 6, 9, 7, 8, 10, 11};
   EXPECT_THAT(ReadingOrder(), ElementsAreArray(order));
-  std::set<std::pair<int, int>> slots;
-  for (const Tile* tile : tiles) slots.insert({PlaceOf(*tile).x(), PlaceOf(*tile).y()});
-  EXPECT_EQ(slots.size(), tiles.size());
+  std::set<std::pair<int, int>> places;
+  for (const Tile* tile : tiles) places.insert({PlaceOf(*tile).x(), PlaceOf(*tile).y()});
+  EXPECT_EQ(places.size(), tiles.size());
   EXPECT_THAT(FocusWalk(), ElementsAreArray(order));
 
   // A later layout keeps the arrangement.

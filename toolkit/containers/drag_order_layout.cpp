@@ -94,7 +94,7 @@ void CDragOrderLayout::ChildAdded(CView& view, CView& child) {
   OnChildJoined(child);
   view.Relayout();  // Not only arranged: whoever follows the content's extent hears of it.
   dragged_ = &child;
-  SettleSlot();
+  SettleHome();
   child.AddEventHandler(*horizontal_, view_event::kLeftChanged);
   child.AddEventHandler(*vertical_, view_event::kTopChanged);
   child.AddEventHandler(*pick_up_, view_event::kBroughtToFront);
@@ -123,8 +123,8 @@ std::vector<CView*> CDragOrderLayout::Drop() {
   const Ref content = content_;
   if (!content) return order;
   if (const Ref dragged = dragged_) {
-    MoveTo(*dragged, swapped_ ? swap_ : slot_);
-    SettleSlot();
+    MoveTo(*dragged, swapped_ ? swap_ : home_);
+    SettleHome();
   }
   const auto is_item = [this](const CView* view) {
     return view->IsVisible() &&
@@ -163,39 +163,39 @@ void CDragOrderLayout::TradePlaces(Direction direction) {
   const Ref dragged = dragged_;
   const int place = PlaceOf(*dragged, direction);
   const int size = SizeOf(*dragged, direction);
-  const int slot = Coordinate(slot_, direction);
-  const bool forward = place >= slot + size / 2;
-  if (!forward && place + size / 2 > slot) return;
+  const int home = Coordinate(home_, direction);
+  const bool forward = place >= home + size / 2;
+  if (!forward && place + size / 2 > home) return;
   const int edge = forward ? place + size : place;
   for (const auto& other : content_->Children()) {
     if (other == dragged) break;
     if (!other->IsVisible() || !Overlap(*other, *dragged, Across(direction))) continue;
     const int start = PlaceOf(*other, direction);
     const int middle = start + SizeOf(*other, direction) / 2;
-    if (forward ? start > slot && edge >= middle : start < slot && middle >= edge) return Trade(*dragged, *other);
+    if (forward ? start > home && edge >= middle : start < home && middle >= edge) return Trade(*dragged, *other);
   }
 }
 
 void CDragOrderLayout::Trade(CView& dragged, CView& other) {
-  const SkIPoint slot = slot_;
+  const SkIPoint home = home_;
   swap_ = CornerOf(other);
   swapped_ = true;
   MoveTo(dragged, swap_);
-  MoveTo(other, slot);
+  MoveTo(other, home);
 }
 
-void CDragOrderLayout::PinToSlot(Direction direction) {
+void CDragOrderLayout::PinToHome(Direction direction) {
   CView& dragged = *dragged_;
-  const int slot = Coordinate(slot_, direction);
-  if (PlaceOf(dragged, direction) != slot) SetPlace(dragged, direction, slot);
+  const int home = Coordinate(home_, direction);
+  if (PlaceOf(dragged, direction) != home) SetPlace(dragged, direction, home);
 }
 
-void CDragOrderLayout::SettleSlot() {
+void CDragOrderLayout::SettleHome() {
   const CView* dragged = dragged_;
   if (!dragged) return;
-  slot_ = CornerOf(*dragged);
+  home_ = CornerOf(*dragged);
   swapped_ = false;
-  capture_slot_ = false;
+  capture_home_ = false;
 }
 
 // A pressed window comes to the end of its siblings, which makes it the dragged child.
@@ -204,10 +204,10 @@ void CDragOrderLayout::PickUp() {
   if (!last) return;
   if (last != dragged_) {
     dragged_ = last;
-    capture_slot_ = true;
+    capture_home_ = true;
   } else if (swapped_) {
     swapped_ = false;
-    capture_slot_ = true;
+    capture_home_ = true;
   }
-  if (std::exchange(capture_slot_, false)) slot_ = CornerOf(*last);
+  if (std::exchange(capture_home_, false)) home_ = CornerOf(*last);
 }

@@ -33,7 +33,7 @@ void CFlowLayout::Arrange(CView& view) {
     row_height = std::max(row_height, child->GetHeight());
     x += child->GetWidth() + horizontal_spacing_;
   }
-  SettleSlot();
+  SettleHome();
 }
 
 // Rows are given by the layout, so only the order within a row is the user's.

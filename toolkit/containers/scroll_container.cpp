@@ -56,12 +56,12 @@ void CScrollLayout::Arrange(CView& view) {
   int extent = end(view.GetLastChild()) - start(view.GetFirstChild());
   if (extent != 0) extent += 2 * margin_;
   (vertical_ ? vertical_extent_ : horizontal_extent_) = extent;
-  SettleSlot();
+  SettleHome();
 }
 
 // An item moves only along the list.
 void CScrollLayout::OnDraggedMoved(Direction direction) {
-  if (direction != Along()) return PinToSlot(direction);
+  if (direction != Along()) return PinToHome(direction);
   if (!KeepInside(direction, margin_)) TradePlaces(direction);
 }
 
