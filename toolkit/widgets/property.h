@@ -102,6 +102,11 @@ enum class Property : uint32_t {
   LayoutWord7 = 347,
 
   OpaqueData = 308,
+
+  // Page containers
+  PageNavigationMode = 353,
+  PageRefreshTicks = 354,
+  ClipChildren = 405,
 };
 
 // Colours, flags and indexes are numbers. Data points at bytes, which a widget copies if it needs them later.
