@@ -6,6 +6,7 @@
 
 class CView;
 class CWindow;
+class CWidget;
 class SkCanvas;
 
 enum class PointerAction { Down, Up, UpOutside, Click, Aux, Drag, Enter, Leave };
@@ -36,6 +37,8 @@ class CControl : public Counted {
   void SetClassInfo(const ClassInfo* info) { class_info_ = info; }
   // The control's frame, for containers that make their children movable. Null when it has none.
   virtual CWindow* AsWindow() { return nullptr; }
+  // Null unless the control is a widget, whose user data stands for an item of the page.
+  virtual CWidget* AsWidget() { return nullptr; }
 
   virtual void Draw(SkCanvas&) {}
 

@@ -137,6 +137,24 @@ enum class Property : uint32_t {
   FocusedTextBackground = 397,
   IndicatorImage = 604,
   IndicatorHotImage = 605,
+
+  // Page containers
+  PageNavigationMode = 353,
+  PageRefreshTicks = 354,
+  ClipChildren = 405,
+
+  // Horizontal list
+  HorizontalListActivateOnFocus = 388,
+  HorizontalListNoWrap = 400,
+
+  // Row container
+  RowMode = 407,
+
+  // Button. Its label is a text view inside a label view, with an optional icon beside or above it.
+  ButtonTextBackground = 396,
+  ButtonClickWithoutFocus = 399,
+  ButtonReportPointer = 401,
+  ButtonWrapText = 406,
 };
 
 // An edit box aligns its text vertically with the number that a label aligns it horizontally with.

@@ -53,6 +53,8 @@ class CWidget : public CWindow, public ANIMATION_CLIENT {
  public:
   explicit CWidget(CView& view);
 
+  CWidget* AsWidget() override { return this; }
+
   // The list has to last as long as the widget may look at it.
   virtual void ApplyProperties(PropertyList properties);
   PropertyList GetProperties() const { return properties_; }
@@ -112,6 +114,8 @@ class CWidget : public CWindow, public ANIMATION_CLIENT {
   static constexpr uint32_t kMoveAnimation = 0;
   void OnAnimationProgress(uint32_t parameter, double progress) override;
 
+  // For widgets that forget the pointer at other moments than its leaving.
+  void SetHover(bool hover) { hover_ = hover; }
   // Whether there is an item behind the widget, and the user can choose it.
   bool IsInteractive() const;
   // Calls the callback, if there is one, and yields the data as that left it.
