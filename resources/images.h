@@ -17,4 +17,16 @@ inline constexpr UINTN kFanFrameCount = 28;
 inline constexpr UINT16 kCursorArrow = 2560;
 inline constexpr UINT16 kCursorHand = 2561;
 
+// The track of a switch in each look, on and off.
+inline constexpr UINT16 kSwitchOn = 2620;
+inline constexpr UINT16 kSwitchOff = 2621;
+inline constexpr UINT16 kSwitchFocusedOn = 2622;
+inline constexpr UINT16 kSwitchFocusedOff = 2623;
+inline constexpr UINT16 kSwitchDisabledOn = 2624;
+inline constexpr UINT16 kSwitchDisabledOff = 2625;
+inline constexpr UINT16 kSwitchHoverOn = 2626;
+inline constexpr UINT16 kSwitchHoverOff = 2627;
+inline constexpr UINT16 kSwitchHoverFocusedOn = 2628;
+inline constexpr UINT16 kSwitchHoverFocusedOff = 2629;
+
 }  // namespace image

@@ -2,6 +2,7 @@
 #include "tests/toolkit/event_recorder.h"
 #include "tests/toolkit/toolkit_fixture.h"
 #include "toolkit/widgets/button.h"
+#include "toolkit/widgets/toggle_switch.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ CWidget& Make(CView& parent) {
 
 constexpr Case kCases[] = {
     {"button", Make<CButton>},
+    {"switch", Make<CToggleSwitch>},
 };
 
 TEST_F(VanishingWidgetTest, OwnerMayRemoveTheWidgetOnClickEnterOrFocus) {
