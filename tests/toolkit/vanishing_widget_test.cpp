@@ -1,7 +1,9 @@
 // Every widget that tells its owner of a click or a key must survive an owner that removes it in reply.
 #include "tests/toolkit/event_recorder.h"
 #include "tests/toolkit/toolkit_fixture.h"
+#include "toolkit/widgets/animated_image.h"
 #include "toolkit/widgets/button.h"
+#include "toolkit/widgets/image_button.h"
 #include "toolkit/widgets/toggle_switch.h"
 
 namespace {
@@ -11,6 +13,7 @@ using VanishingWidgetTest = ToolkitTest;
 struct Case {
   const char* name;
   CWidget& (*make)(CView& parent);
+  bool takes_enter = true;
 };
 
 template <typename Widget>
@@ -21,6 +24,8 @@ CWidget& Make(CView& parent) {
 constexpr Case kCases[] = {
     {"button", Make<CButton>},
     {"switch", Make<CToggleSwitch>},
+    {"image button", Make<CImageButton>},
+    {"animated image", Make<CAnimatedImage>, false},
 };
 
 TEST_F(VanishingWidgetTest, OwnerMayRemoveTheWidgetOnClickEnterOrFocus) {
@@ -28,6 +33,7 @@ TEST_F(VanishingWidgetTest, OwnerMayRemoveTheWidgetOnClickEnterOrFocus) {
   enum class Way { Click, Enter };
   for (const Case& widget_case : kCases) {
     for (const Way way : {Way::Click, Way::Enter}) {
+      if (way == Way::Enter && !widget_case.takes_enter) continue;
       SCOPED_TRACE(widget_case.name);
       CView& anchor = *AddProbe("anchor", 400).GetView();
       focus.SetFocus(&anchor);

@@ -149,6 +149,10 @@ enum class Property : uint32_t {
   SwitchHoverOffImageIndex = 556,
   SwitchFocusedOnImageIndex = 557,
   SwitchFocusedOffImageIndex = 558,
+
+  // Labelled image: where its text lies on the picture; both -1 centre it.
+  LabelledImageTextLeft = 403,
+  LabelledImageTextTop = 404,
 };
 
 // Colours, flags and indexes are numbers. Data points at bytes, which a widget copies if it needs them later.
