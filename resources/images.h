@@ -29,4 +29,8 @@ inline constexpr UINT16 kSwitchHoverOff = 2627;
 inline constexpr UINT16 kSwitchHoverFocusedOn = 2628;
 inline constexpr UINT16 kSwitchHoverFocusedOff = 2629;
 
+// The button of the clock, at rest and under the pointer or the focus.
+inline constexpr UINT16 kClockIcon = 2630;
+inline constexpr UINT16 kClockIconFocused = 2631;
+
 }  // namespace image

@@ -6,6 +6,7 @@
 #include "platform/key_action.h"
 #include "platform/protocols/key_code_input.h"
 #include "platform/uefi/hii.h"
+#include "platform/uefi/system_table.h"
 
 KeyAction ActionOfKey(const KEY_RECORD& key);
 
@@ -15,3 +16,6 @@ void ApplyFormChanges();
 
 // One of the product's own texts (resources/string_ids.h) in the display language; empty when there is none.
 std::u16string ToolkitText(EFI_STRING_ID id);
+
+// 0 is Sunday.
+unsigned DayOfWeek(const EFI_TIME& date);

@@ -3,6 +3,7 @@
 #include "tests/toolkit/toolkit_fixture.h"
 #include "toolkit/widgets/animated_image.h"
 #include "toolkit/widgets/button.h"
+#include "toolkit/widgets/clock_display.h"
 #include "toolkit/widgets/image_button.h"
 #include "toolkit/widgets/toggle_switch.h"
 
@@ -14,6 +15,7 @@ struct Case {
   const char* name;
   CWidget& (*make)(CView& parent);
   bool takes_enter = true;
+  sim::Position click_at = {110, 110};
 };
 
 template <typename Widget>
@@ -26,6 +28,8 @@ constexpr Case kCases[] = {
     {"switch", Make<CToggleSwitch>},
     {"image button", Make<CImageButton>},
     {"animated image", Make<CAnimatedImage>, false},
+    {"clock", Make<CClockDisplay>},
+    {"clock's button", Make<CClockDisplay>, false, {260, 108}},
 };
 
 TEST_F(VanishingWidgetTest, OwnerMayRemoveTheWidgetOnClickEnterOrFocus) {
@@ -38,7 +42,7 @@ TEST_F(VanishingWidgetTest, OwnerMayRemoveTheWidgetOnClickEnterOrFocus) {
       CView& anchor = *AddProbe("anchor", 400).GetView();
       focus.SetFocus(&anchor);
       CWidget& widget = widget_case.make(Root());
-      widget.GetView()->SetBounds(100, 100, 120, 40);
+      widget.GetView()->SetBounds(100, 100, 180, 40);
       widget.SetFocusable(true);
       widget.ToggleFocus();
       EventRecorder recorder;
@@ -48,7 +52,7 @@ TEST_F(VanishingWidgetTest, OwnerMayRemoveTheWidgetOnClickEnterOrFocus) {
         if (view) Root().RemoveChild(*view);
       };
       if (way == Way::Click) {
-        machine.pointer->Click({110, 110});
+        machine.pointer->Click(widget_case.click_at);
       } else {
         focus.SetFocus(view);
         machine.keyboard->Press(sim::key::kEnter);
