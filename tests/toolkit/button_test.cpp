@@ -16,30 +16,18 @@ constexpr SkColor kNormal = 0xff1b2a32;
 constexpr SkColor kHover = 0xff2a4652;
 constexpr SkColor kDisabled = 0xff171c1f;
 
-// The dark theme as a page gives it to its buttons.
-constexpr PropertyRecord kThemed[] = {
-    {Left, 100},
-    {Top, 100},
-    {Width, 160},
-    {Height, 40},
-    {Background, kNormal},
-    {FocusedBackground, kAccent},
-    {HoverBackground, kHover},
-    {HoverFocusedBackground, 0xff5ff3ff},
-    {DisabledBackground, kDisabled},
-    {TextColor, 0xffe6f4f7},
-    {FocusedTextColor, 0xff06141a},
-    {HoverTextColor, SK_ColorWHITE},
-    {HoverFocusedTextColor, 0xff06141a},
-    {DisabledTextColor, 0xff5b6a70},
-    {TextAlignment, 1},
-    {ButtonLabelVerticalAlignment, 1},
-};
+constexpr PropertyRecord kPlace[] = {{Left, 100}, {Top, 100}, {Width, 160}, {Height, 40}};
 
 class ButtonTest : public ToolkitTest {
  protected:
-  CButton& AddButton(PropertyList properties = kThemed, CView& parent = Root()) {
+  // In the toolkit's look, unless the test gives its own.
+  CButton& AddButton(PropertyList properties = {}, CView& parent = Root()) {
     auto& button = AddControl<CButton>(parent);
+    if (properties.empty()) {
+      themed.assign(std::begin(kPlace), std::end(kPlace));
+      themed.insert(themed.end(), std::begin(kButtonLook), std::end(kButtonLook));
+      properties = themed;
+    }
     button.ApplyProperties(properties);
     button.SetLabel(u"Save");
     button.RefreshVisualState();
@@ -65,6 +53,7 @@ class ButtonTest : public ToolkitTest {
     return recorder.Take();
   }
 
+  std::vector<PropertyRecord> themed;
   EventRecorder recorder;
 };
 

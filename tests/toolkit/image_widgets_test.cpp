@@ -81,7 +81,13 @@ TEST_F(ImageWidgetsTest, ImageShowsItsHoverPictureOnlyUnderThePointer) {
 }
 
 TEST_F(ImageWidgetsTest, LabelledImageCentresItsWhiteTextUnlessPlaced) {
-  constexpr PropertyRecord kCount[] = {{Width, 96}, {Height, 32}, {TextColor, SK_ColorRED}, {FontSize, 12}};
+  constexpr PropertyRecord kCount[] = {{Left, 100},
+                                       {Top, 100},
+                                       {Width, 96},
+                                       {Height, 32},
+                                       {TextColor, SK_ColorRED},
+                                       {FontSize, 12},
+                                       {ImageIndex, image::kSwitchFocusedOff}};
   CLabelledImage& centred = Add<CLabelledImage>(kCount);
   centred.SetDisplayValue(u"12");
   const CView& text = *centred.GetText().GetView();
@@ -89,6 +95,7 @@ TEST_F(ImageWidgetsTest, LabelledImageCentresItsWhiteTextUnlessPlaced) {
   EXPECT_EQ(text.GetTop(), 32 / 2 - text.GetHeight() / 2);
   EXPECT_EQ(text.GetForegroundColor(), SK_ColorWHITE);
   EXPECT_EQ(centred.GetText().font_size, 12);
+  Save("labelled_image_normal");
   centred.SetDisplayValue(u"13", false);
   EXPECT_EQ(centred.GetText().GetText(), u"12");
   EXPECT_EQ(std::get<std::u16string>(centred.GetDisplayValue()), u"13");

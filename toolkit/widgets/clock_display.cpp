@@ -54,7 +54,10 @@ CClockDisplay::CClockDisplay(CView& view)
   timer_ = CTimerService::GetInstance().AddCallbackTimer(*this, 1);
 }
 
-CClockDisplay::~CClockDisplay() { CTimerService::GetInstance().Stop(timer_); }
+CClockDisplay::~CClockDisplay() {
+  CTimerService::GetInstance().Stop(timer_);
+  if (CButton* button = icon_button_) button->SetCallback(nullptr);
+}
 
 // The button's focus reports are clicks too; only the pointer's coming and going is not.
 void CClockDisplay::OnIconEvent(uintptr_t clock, WIDGET_EVENT& event) {

@@ -42,7 +42,7 @@ class CClockDisplay : public CWidget, public CTimerTarget {
   CTextControl* time_text_;  // Kept by their views, on the client view.
   CTextControl* date_text_;
   CTextControl* weekday_text_;
-  CButton* icon_button_;
+  Weak<CButton> icon_button_;  // Weak, since a caller may hold it beyond the clock.
   TimerHandle timer_ = TimerHandle::None;
   EFI_TIME time_{};
   unsigned weekday_ = 0;
