@@ -133,6 +133,7 @@ TEST_F(ButtonTest, EachStateHasItsOwnLook) {
   focus.SetFocus(AddProbe("elsewhere", 400).GetView());
   Start();
   const auto look = [&](const std::string& name) {
+    redraw.Update();
     SCOPED_TRACE(machine.screen->SavePng("button_" + name));
     return std::pair{PixelAt(105, 105), button.GetLabelText().GetView()->GetForegroundColor()};
   };
@@ -201,6 +202,20 @@ TEST_F(ButtonTest, IconBesideTheTextSizesTheFrame) {
   EXPECT_EQ(button.GetIconView().GetLeft(), 2);
   EXPECT_EQ(button.GetLabelView().GetLeft(), 24 + 5);
   EXPECT_EQ(button.GetIconView().GetTop(), 40 / 2 - 24 / 2);
+
+  constexpr PropertyRecord kIconAbove[] = {{ButtonIconLayout, IconLayout::IconAbove},
+                                           {ButtonIconSize, 24},
+                                           {ButtonWidth, 80},
+                                           {IconIndex, image::kCursorArrow}};
+  CButton& above = AddButton(kIconAbove);
+  above.SetEditKind(ValueType::Unsigned8);
+  above.SetDisplayValue(NumberValue(42));
+  const CView& number = *above.GetLabelText().GetView();
+  EXPECT_EQ(above.GetView()->GetWidth(), 80);
+  EXPECT_EQ(above.GetView()->GetHeight(), 24 + number.GetHeight());
+  EXPECT_EQ(above.GetIconView().GetLeft(), 40 - 12);
+  EXPECT_EQ(above.GetLabelView().GetTop(), 24);
+  EXPECT_EQ(number.GetLeft(), 40 - number.GetWidth() / 2);
 
   constexpr PropertyRecord kFixedLabel[] = {{Width, 100}, {ButtonIconLayout, IconLayout::IconLeft}};
   CButton& fixed = AddButton(kFixedLabel);
