@@ -39,4 +39,20 @@ inline constexpr UINT16 kRemoveMark = 2690;
 inline constexpr UINT16 kRemoveMarkHot = 2691;
 inline constexpr UINT16 kFavouriteStar = 2692;
 
+// The track of a switch in each look, on and off.
+inline constexpr UINT16 kSwitchOn = 2620;
+inline constexpr UINT16 kSwitchOff = 2621;
+inline constexpr UINT16 kSwitchFocusedOn = 2622;
+inline constexpr UINT16 kSwitchFocusedOff = 2623;
+inline constexpr UINT16 kSwitchDisabledOn = 2624;
+inline constexpr UINT16 kSwitchDisabledOff = 2625;
+inline constexpr UINT16 kSwitchHoverOn = 2626;
+inline constexpr UINT16 kSwitchHoverOff = 2627;
+inline constexpr UINT16 kSwitchHoverFocusedOn = 2628;
+inline constexpr UINT16 kSwitchHoverFocusedOff = 2629;
+
+// The button of the clock, at rest and under the pointer or the focus.
+inline constexpr UINT16 kClockIcon = 2630;
+inline constexpr UINT16 kClockIconFocused = 2631;
+
 }  // namespace image

@@ -1,10 +1,13 @@
 // What the toolkit needs from the layers above it.
 #pragma once
 
+#include <string>
+
 #include "platform/key_action.h"
 #include "platform/protocols/key_code_input.h"
 #include "platform/protocols/onscreen_keyboard.h"
 #include "platform/uefi/hii.h"
+#include "platform/uefi/system_table.h"
 
 KeyAction ActionOfKey(const KEY_RECORD& key);
 
@@ -29,3 +32,9 @@ enum class KeyboardInput : uint32_t { Any, Decimal, Hexadecimal, Text };
 void StartOnScreenKeyboard(KeyboardInput input);
 void StopOnScreenKeyboard();
 ONSCREEN_KEYBOARD_PROTOCOL* GetOnScreenKeyboard();
+
+// One of the product's own texts (resources/string_ids.h) in the display language; empty when there is none.
+std::u16string ToolkitText(EFI_STRING_ID id);
+
+// 0 is Sunday.
+unsigned DayOfWeek(const EFI_TIME& date);

@@ -16,30 +16,18 @@ constexpr SkColor kNormal = 0xff1b2a32;
 constexpr SkColor kHover = 0xff2a4652;
 constexpr SkColor kDisabled = 0xff171c1f;
 
-// The dark theme as a page gives it to its buttons.
-constexpr PropertyRecord kThemed[] = {
-    {Left, 100},
-    {Top, 100},
-    {Width, 160},
-    {Height, 40},
-    {Background, kNormal},
-    {FocusedBackground, kAccent},
-    {HoverBackground, kHover},
-    {HoverFocusedBackground, 0xff5ff3ff},
-    {DisabledBackground, kDisabled},
-    {TextColor, 0xffe6f4f7},
-    {FocusedTextColor, 0xff06141a},
-    {HoverTextColor, SK_ColorWHITE},
-    {HoverFocusedTextColor, 0xff06141a},
-    {DisabledTextColor, 0xff5b6a70},
-    {TextAlignment, 1},
-    {VerticalTextAlignment, 1},
-};
+constexpr PropertyRecord kPlace[] = {{Left, 100}, {Top, 100}, {Width, 160}, {Height, 40}};
 
 class ButtonTest : public ToolkitTest {
  protected:
-  CButton& AddButton(PropertyList properties = kThemed, CView& parent = Root()) {
+  // In the toolkit's look, unless the test gives its own.
+  CButton& AddButton(PropertyList properties = {}, CView& parent = Root()) {
     auto& button = AddControl<CButton>(parent);
+    if (properties.empty()) {
+      themed.assign(std::begin(kPlace), std::end(kPlace));
+      themed.insert(themed.end(), std::begin(kButtonLook), std::end(kButtonLook));
+      properties = themed;
+    }
     button.ApplyProperties(properties);
     button.SetLabel(u"Save");
     button.RefreshVisualState();
@@ -65,6 +53,7 @@ class ButtonTest : public ToolkitTest {
     return recorder.Take();
   }
 
+  std::vector<PropertyRecord> themed;
   EventRecorder recorder;
 };
 
@@ -144,6 +133,7 @@ TEST_F(ButtonTest, EachStateHasItsOwnLook) {
   focus.SetFocus(AddProbe("elsewhere", 400).GetView());
   Start();
   const auto look = [&](const std::string& name) {
+    redraw.Update();
     SCOPED_TRACE(machine.screen->SavePng("button_" + name));
     return std::pair{PixelAt(105, 105), button.GetLabelText().GetView()->GetForegroundColor()};
   };
@@ -201,7 +191,7 @@ TEST_F(ButtonTest, StateImagesShowOnTheLabelAndNormalWithoutOneClearsIt) {
 
 TEST_F(ButtonTest, IconBesideTheTextSizesTheFrame) {
   constexpr PropertyRecord kWithIcon[] = {{Height, 40},
-                                          {IconLayout, IconLayout::IconLeft},
+                                          {IconPlacement, IconLayout::IconLeft},
                                           {IconSize, 24},
                                           {TextAutoSize, 1},
                                           {IconIndex, image::kCursorArrow}};
@@ -213,7 +203,21 @@ TEST_F(ButtonTest, IconBesideTheTextSizesTheFrame) {
   EXPECT_EQ(button.GetLabelView().GetLeft(), 24 + 5);
   EXPECT_EQ(button.GetIconView().GetTop(), 40 / 2 - 24 / 2);
 
-  constexpr PropertyRecord kFixedLabel[] = {{Width, 100}, {IconLayout, IconLayout::IconLeft}};
+  constexpr PropertyRecord kIconAbove[] = {{IconPlacement, IconLayout::IconAbove},
+                                           {IconSize, 24},
+                                           {TextWidth, 80},
+                                           {IconIndex, image::kCursorArrow}};
+  CButton& above = AddButton(kIconAbove);
+  above.SetEditKind(ValueType::Unsigned8);
+  above.SetDisplayValue(NumberValue(42));
+  const CView& number = *above.GetLabelText().GetView();
+  EXPECT_EQ(above.GetView()->GetWidth(), 80);
+  EXPECT_EQ(above.GetView()->GetHeight(), 24 + number.GetHeight());
+  EXPECT_EQ(above.GetIconView().GetLeft(), 40 - 12);
+  EXPECT_EQ(above.GetLabelView().GetTop(), 24);
+  EXPECT_EQ(number.GetLeft(), 40 - number.GetWidth() / 2);
+
+  constexpr PropertyRecord kFixedLabel[] = {{Width, 100}, {IconPlacement, IconLayout::IconLeft}};
   CButton& fixed = AddButton(kFixedLabel);
   fixed.SetEditKind(ValueType::Unsigned8);
   fixed.SetDisplayValue(NumberValue(5));

@@ -216,7 +216,7 @@ TEST_F(IconTextButtonTest, TitleFitsAndTheIconGoesBesideIt) {
   const auto fitted = [](IconPlace place, int top) {
     return std::vector<PropertyRecord>{
         {Left, 100},        {Top, top},          {TextAutoSize, 1}, {TextWidth, 200},
-        {Height, 40},       {IconLayout, place}, {IconSize, 24},    {IconIndex, image::kFavouriteStar},
+        {Height, 40},       {IconPlacement, place}, {IconSize, 24},    {IconIndex, image::kFavouriteStar},
         {TextColor, kText}, {Background, kPlain}};
   };
   const std::vector<PropertyRecord> left = fitted(IconPlace::Left, 100);

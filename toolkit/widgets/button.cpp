@@ -92,7 +92,7 @@ void CButton::ApplyOwnProperty(const PropertyRecord& record) {
       GetView()->SetWidth(record.AsInt());
       text_width = record.AsInt();
       break;
-    case IconLayout: icon_layout = static_cast<IconLayout>(record.AsByte()); break;
+    case IconPlacement: icon_layout = static_cast<IconLayout>(record.AsByte()); break;
     case ActivateOnFocus: activate_on_focus = record.AsFlag(); break;
     case ButtonTextBackground: text_background = record.AsColor(); break;
     case FocusedTextBackground: focused_text_background = record.AsColor(); break;

@@ -100,3 +100,20 @@ class CButton : public CWidget {
   bool has_hover_image_ = false;
   bool has_hover_focused_image_ = false;
 };
+
+// The toolkit's own look of a button: a dark surface that lightens under the pointer and takes the accent colour
+// with the focus, and a dimmed one when disabled; the label centred.
+inline constexpr PropertyRecord kButtonLook[] = {
+    {Property::Background, 0xff1b2a32},
+    {Property::FocusedBackground, 0xff1cecfe},
+    {Property::HoverBackground, 0xff2a4652},
+    {Property::HoverFocusedBackground, 0xff5ff3ff},
+    {Property::DisabledBackground, 0xff171c1f},
+    {Property::TextColor, 0xffe6f4f7},
+    {Property::FocusedTextColor, 0xff06141a},
+    {Property::HoverTextColor, SK_ColorWHITE},
+    {Property::HoverFocusedTextColor, 0xff06141a},
+    {Property::DisabledTextColor, 0xff5b6a70},
+    {Property::TextAlignment, 1},
+    {Property::VerticalTextAlignment, 1},
+};

@@ -62,7 +62,7 @@ void CIconTextButton::ApplyProperties(PropertyList properties) {
         view->SetWidth(record.AsInt());
         title_width_ = record.AsInt();
         break;
-      case Property::IconLayout: icon_place_ = static_cast<IconPlace>(record.AsByte()); break;
+      case Property::IconPlacement: icon_place_ = static_cast<IconPlace>(record.AsByte()); break;
       case Property::ActivateOnFocus: activate_on_focus_ = record.AsFlag(); break;
       case Property::FocusedTextBackground: focused_title_background_ = record.AsColor(); break;
       case Property::IndicatorImage: indicator_image_ = record.AsIndex(); break;
