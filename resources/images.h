@@ -14,6 +14,9 @@ inline constexpr UINT16 kSecondFanFrames = 2415;
 inline constexpr UINT16 kLastFanFrame = 2444;
 inline constexpr UINTN kFanFrameCount = 28;
 
+// What fills the area under a fan graph's history.
+inline constexpr UINT16 kFanHistoryFill = 1838;
+
 inline constexpr UINT16 kCursorArrow = 2560;
 inline constexpr UINT16 kCursorHand = 2561;
 

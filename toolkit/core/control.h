@@ -5,6 +5,7 @@
 #include "toolkit/core/references.h"
 
 class CView;
+class CWindow;
 class SkCanvas;
 
 enum class PointerAction { Down, Up, UpOutside, Click, Aux, Drag, Enter, Leave };
@@ -33,6 +34,8 @@ class CControl : public Counted {
   bool IsKindOf(const ClassInfo* info) const { return info && info == class_info_; }
   const ClassInfo* GetClassInfo() const { return class_info_; }
   void SetClassInfo(const ClassInfo* info) { class_info_ = info; }
+  // The control's frame, for containers that make their children movable. Null when it has none.
+  virtual CWindow* AsWindow() { return nullptr; }
 
   virtual void Draw(SkCanvas&) {}
 

@@ -102,6 +102,15 @@ enum class Property : uint32_t {
   LayoutWord7 = 347,
 
   OpaqueData = 308,
+
+  // Fan-curve editor and fan-profile graph
+  FanCurveBlock = 361,  // A FAN_CURVE_BLOCK, which the widget copies.
+  FanCurveSpare1 = 362,
+  FanCurveSpare2 = 363,
+  FanCurveLeft = 364,
+  FanCurveTop = 365,
+  FanGraphScale = 387,  // 16 bytes: a non-zero selector of 6, then the greatest sample as 16 bits.
+  FanGraphColor = 389,
 };
 
 // Colours, flags and indexes are numbers. Data points at bytes, which a widget copies if it needs them later.
@@ -123,7 +132,9 @@ constexpr PropertyKind KindOf(Property id) {
     case Property::DisabledIconPackage:
     case Property::HoverIconPackage:
     case Property::HoverFocusedIconPackage: return PropertyKind::Guid;
-    case Property::OpaqueData: return PropertyKind::Data;
+    case Property::OpaqueData:
+    case Property::FanCurveBlock:
+    case Property::FanGraphScale: return PropertyKind::Data;
     default: return PropertyKind::Number;
   }
 }

@@ -18,6 +18,7 @@ class CWindow : public CControl {
  public:
   explicit CWindow(CView& view, const FrameStyle& style = {});
 
+  CWindow* AsWindow() override { return this; }
   CView& GetClientView() const { return *client_view_; }
   const CDragTracker& GetLayoutParams() const { return move_tracker; }
 
