@@ -103,6 +103,20 @@ enum class Property : uint32_t {
 
   OpaqueData = 308,
 
+  // Button. Its label is a text view inside a label view, with an optional icon beside or above it.
+  ButtonLabelVerticalAlignment = 328,
+  ButtonTextLeft = 333,
+  ButtonLabelAutoSize = 349,
+  ButtonIconSize = 350,
+  ButtonWidth = 351,  // Also the width at which the text is measured.
+  ButtonIconLayout = 352,
+  ButtonActivateOnFocus = 392,
+  ButtonTextBackground = 396,
+  ButtonFocusedTextBackground = 397,
+  ButtonClickWithoutFocus = 399,
+  ButtonReportPointer = 401,
+  ButtonWrapText = 406,
+
   // Fan-curve editor and fan-profile graph
   FanCurveBlock = 361,  // A FAN_CURVE_BLOCK, which the widget copies.
   FanCurveSpare1 = 362,
