@@ -190,7 +190,11 @@ void CFanCurveLayout::ShowTooltip(CView& point) const {
   if (!cursor || !tooltip || !root) return;
   const int x = cursor->GetAbsoluteX();
   const int y = cursor->GetAbsoluteY();
-  if (x + kTooltipRoomRight >= root->GetWidth() || y + kTooltipRoomBelow >= root->GetHeight()) return;
+  // Where it would not fit it is hidden, rather than left behind with what it said at the last place.
+  if (x + kTooltipRoomRight >= root->GetWidth() || y + kTooltipRoomBelow >= root->GetHeight()) {
+    tooltip->SetVisible(false);
+    return;
+  }
   tooltip->SetBounds(x, y + kTooltipDrop, kTooltipWidth, kTooltipHeight);
   tooltip->SetVisible(true);
   tooltip->BringToFront();
