@@ -1,5 +1,6 @@
 #include "toolkit/widgets/date_time_edit.h"
 
+#include "engine/text/language.h"
 #include "platform/protocols/image_resource.h"
 #include "tests/toolkit/event_recorder.h"
 #include "tests/toolkit/toolkit_fixture.h"
@@ -259,6 +260,23 @@ TEST_F(DateTimeEditTest, LooksOfItsStates) {
   EXPECT_EQ(date.GetFieldView(1).GetForegroundColor(), kAccent);
   EXPECT_EQ(date.GetFieldView(0).GetForegroundColor(), kText);
   SCOPED_TRACE(machine.screen->SavePng("date_time_open"));
+}
+
+TEST_F(DateTimeEditTest, SetAndCancelFitTheirLabelsInEveryLanguage) {
+  Start();
+  for (const char* language : {"en-US", "fr-FR", "zh-cht", "chs", "ja-JP", "de-DE", "es-ES", "ru-RU", "ko-KR"}) {
+    gPlatformLangCache = language;
+    auto& editor = Add<CDateEdit>(Date(1, 1, 2024), ValueType::Date);
+    Press(sim::key::kEnter);
+    for (CButton* button : {&editor.GetSetButton(), &editor.GetCancelButton()}) {
+      const SkIRect label = button->GetLabelText().GetView()->GetRect();
+      EXPECT_FALSE(button->GetLabelText().GetText().empty()) << language;
+      EXPECT_TRUE(button->GetView()->GetRect().contains(label)) << language;
+    }
+    if (gPlatformLangCache == "de-DE") SCOPED_TRACE(machine.screen->SavePng("date_time_open_de"));
+    Root().RemoveChild(*editor.GetView());
+  }
+  gPlatformLangCache = "en-US";
 }
 
 }  // namespace

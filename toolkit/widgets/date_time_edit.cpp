@@ -25,7 +25,8 @@ constexpr size_t kFieldTextLimit = 5;  // Characters of a field's text.
 constexpr int kStepButtonHeight = 24;
 constexpr int kActionButtonWidth = 90;
 constexpr int kActionButtonHeight = 32;
-constexpr int kFieldWidth = 70;  // Until the page gives its own.
+constexpr int kLabelPadding = 12;  // On either side of the label of Set and Cancel.
+constexpr int kFieldWidth = 70;    // Until the page gives its own.
 constexpr int kFieldHeight = 40;
 
 // The closed editor's own places for what the button and the label use otherwise.
@@ -525,16 +526,25 @@ void CDateTimeEdit::Open() {
     ShowField(i);
   }
 
-  // Each label sits in the middle of its button, whatever length the language gives it.
-  const auto label = [](CButton& button, std::u16string_view text) {
-    CView& text_view = *button.GetLabelText().GetView();
+  // Set and Cancel are as wide as the longer label needs, whatever the language, and each label sits in the middle.
+  // A label is measured on one line first, in all the room the popup has.
+  const std::array<std::u16string, 2> labels{ToolkitText(str::kSetValue), ToolkitText(str::kCancel)};
+  const std::array<CButton*, 2> actions{set_button_, cancel_button_};
+  int width = Scaled(kActionButtonWidth, gHorizontalScale);
+  for (size_t i = 0; i < actions.size(); ++i) {
+    CView& text_view = *actions[i]->GetLabelText().GetView();
     text_view.SetVerticalAlignment(Alignment::Center);
     text_view.Options().auto_size = true;
-    button.SetLabel(text);
-    text_view.SetLeft(std::max(0, (button.GetLabelView().GetWidth() - text_view.GetWidth()) / 2));
-  };
-  label(*set_button_, ToolkitText(str::kSetValue));
-  label(*cancel_button_, ToolkitText(str::kCancel));
+    actions[i]->GetView()->SetWidth(popup_view_->GetWidth());
+    actions[i]->SetLabel(labels[i]);
+    width = std::max(width, text_view.GetWidth() + 2 * Scaled(kLabelPadding, gHorizontalScale));
+  }
+  for (size_t i = 0; i < actions.size(); ++i) {
+    actions[i]->GetView()->SetWidth(width);
+    actions[i]->SetLabel(labels[i]);
+    CView& text_view = *actions[i]->GetLabelText().GetView();
+    text_view.SetLeft((actions[i]->GetLabelView().GetWidth() - text_view.GetWidth()) / 2);
+  }
 
   InsertFocusables(*view, field_views_);
   for (size_t i = 0; i < kFieldCount; ++i) {

@@ -41,7 +41,10 @@ class CDateTimeEdit : public CWidget {
   CView* GetContentView() override { return display_->GetView(); }
 
   void OnPointerUpOutside(const PointerEvent& event) override;
+  // The closed editor answers keys only: the page decides what a click on it does.
   void OnClick(const PointerEvent&) override {}
+  void OnPointerEnter(const PointerEvent&) override {}
+  void OnPointerLeave(const PointerEvent&) override {}
   bool OnKey(KeyAction key) override;
   void OnFocusIn() override;
   void OnFocusOut() override;
