@@ -20,6 +20,12 @@ inline constexpr UINT16 kFanHistoryFill = 1838;
 inline constexpr UINT16 kCursorArrow = 2560;
 inline constexpr UINT16 kCursorHand = 2561;
 
+// The marks of tree nodes: the expander in its two states, and the button that shows while the pointer is over a node.
+inline constexpr UINT16 kTreeCollapsed = 2600;
+inline constexpr UINT16 kTreeExpanded = 2601;
+inline constexpr UINT16 kTreeButton = 2602;
+inline constexpr UINT16 kTreeButtonHot = 2603;
+
 // The buttons of the date and time editors' popup: + and - in each state, and the surface of Set and Cancel.
 inline constexpr UINT16 kDateStepUp = 2780;
 inline constexpr UINT16 kDateStepUpHover = 2781;

@@ -5,12 +5,16 @@
 #include "toolkit/widgets/value.h"
 
 namespace command {
+// A container lays its children out again in the order that its layout keeps, and tells the containers around it.
+inline constexpr uint32_t kApplyOrder = 3;
 inline constexpr uint32_t kLeft = 36870;
 inline constexpr uint32_t kRight = 36871;
 inline constexpr uint32_t kUp = 36872;
 inline constexpr uint32_t kDown = 36873;
 inline constexpr uint32_t kRevealFocus = 36876;  // Scroll gLastFocusView into sight.
 inline constexpr uint32_t kTab = 36877;
+inline constexpr uint32_t kCollapseAll = 36878;  // Sent to every tree node of a page.
+inline constexpr uint32_t kExpandAll = 36879;
 inline constexpr uint32_t kPageUp = 36880;
 inline constexpr uint32_t kPageDown = 36881;
 inline constexpr uint32_t kHome = 36882;
