@@ -4,6 +4,7 @@
 
 #include "platform/print.h"
 #include "resources/string_ids.h"
+#include "toolkit/containers/view_watch.h"
 #include "toolkit/core/application.h"
 #include "toolkit/core/screen_scale.h"
 #include "toolkit/host.h"
@@ -150,19 +151,6 @@ class CDateTimeEdit::FieldControl final : public CTextControl {
   bool chosen_ = false;
 };
 
-// Lets every new layout of the popup size the editor.
-class CDateTimeEdit::RelayoutNode final : public CListenerNode {
- public:
-  explicit RelayoutNode(CDateTimeEdit& editor) : editor_(&editor) {}
-
-  void Invoke() override {
-    if (const Ref view = editor_ ? editor_->GetView() : nullptr) editor_->OnHeightChanged();
-  }
-
- private:
-  Weak<CDateTimeEdit> editor_;
-};
-
 CDateTimeEdit::CDateTimeEdit(CView& view, SkColor display_color, const FieldRules& rules)
     : CWidget(view), rules_(rules), display_(&AddControl<CTextControl>(GetClientView())) {
   const int font_size = static_cast<int>(kFontSize * gVerticalScale);
@@ -278,9 +266,9 @@ void CDateTimeEdit::ApplyProperties(PropertyList properties) {
 
   if (view->Options().auto_height) {
     popup_view_->Options().auto_height = true;
-    if (!relayout_node_) {
-      relayout_node_ = new RelayoutNode(*this);
-      popup_view_->AddEventHandler(*relayout_node_, view_event::kRelaidOut);
+    // Every new layout of the popup sizes the editor.
+    if (!std::exchange(watching_popup_, true)) {
+      WatchView(*popup_view_, view_event::kRelaidOut, *this, &CDateTimeEdit::OnHeightChanged);
     }
     OnHeightChanged();
   } else {

@@ -68,7 +68,6 @@ class CDateTimeEdit : public CWidget {
   int WorkingValue(size_t field) const { return values_[field]; }
 
  private:
-  class RelayoutNode;
   class FieldControl;
   struct ImagePair;
 
@@ -102,7 +101,7 @@ class CDateTimeEdit : public CWidget {
   Ref<CRowLayout> popup_layout_;
   int popup_height_ = -1;
   int closed_height_ = 0;
-  Ref<RelayoutNode> relayout_node_;
+  bool watching_popup_ = false;
   std::array<CButton*, kFieldCount> up_buttons_;
   std::array<FieldControl*, kFieldCount> fields_;
   std::array<CView*, kFieldCount> field_views_;
