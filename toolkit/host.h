@@ -1,11 +1,11 @@
 // What the toolkit needs from the layers above it.
 #pragma once
 
+#include <string>
+
 #include "platform/key_action.h"
 #include "platform/protocols/key_code_input.h"
 #include "platform/uefi/hii.h"
-
-#include <string>
 
 KeyAction ActionOfKey(const KEY_RECORD& key);
 

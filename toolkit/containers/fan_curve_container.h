@@ -35,10 +35,12 @@ class CFanCurveContainer : public CWidget {
 
   // The fan page reads and writes these directly.
   FAN_CURVE_BLOCK block{};
-  bool fan_off = false;  // Written to the record's fan-off flag by SaveRestorePoints.
+  // The fan stands still below the first inner point, so the manual curve starts with a step. SaveRestorePoints
+  // writes it to the record.
+  bool fan_off = false;
   uint32_t variant = 0;  // Written to the record's variant by SaveRestorePoints.
   uint32_t fan_id = 0;
-  bool modified = false;  // A point was dropped since the last SaveRestorePoints.
+  bool modified = false;  // A release ended over the chart since the last SaveRestorePoints.
   int curve_left = 0;     // Where the chart starts in the frame: the curve's box is inset by these.
   int curve_top = 0;
   uint32_t spare1 = 0;  // Stored for the fan page.
