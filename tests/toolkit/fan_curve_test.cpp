@@ -246,6 +246,7 @@ TEST_F(FanGraphTest, ASelectorDrawsTheCurveOfTheBlocksMode) {
   // The hairline along y 10 covers half of each row beside it.
   EXPECT_GT(SkColorGetB(PixelAt(20 + 180, 100 + 10)), SkColorGetB(background) + 50);
   EXPECT_EQ(PixelAt(20 + 180, 100 + 30), background);
+  SCOPED_TRACE(machine.screen->SavePng("fan_graph_curve"));
   graph.block.mode = 7;
   graph.GetView()->Invalidate();
   EXPECT_EQ(PixelAt(20 + 180, 100 + 10), background);
