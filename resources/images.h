@@ -20,6 +20,9 @@ inline constexpr UINT16 kSpinnerFrameCount = 6;
 inline constexpr UINT16 kLargeSpinnerFirstFrame = 1854;
 inline constexpr UINT16 kLargeSpinnerFrameCount = 10;
 
+// What fills the area under a fan graph's history.
+inline constexpr UINT16 kFanHistoryFill = 1838;
+
 inline constexpr UINT16 kCursorArrow = 2560;
 inline constexpr UINT16 kCursorHand = 2561;
 
@@ -54,5 +57,16 @@ inline constexpr UINT16 kSwitchHoverFocusedOff = 2629;
 // The button of the clock, at rest and under the pointer or the focus.
 inline constexpr UINT16 kClockIcon = 2630;
 inline constexpr UINT16 kClockIconFocused = 2631;
+
+// The buttons of the date and time editors' popup: + and - in each state, and the surface of Set and Cancel.
+inline constexpr UINT16 kDateStepUp = 2780;
+inline constexpr UINT16 kDateStepUpHover = 2781;
+inline constexpr UINT16 kDateStepUpFocused = 2782;
+inline constexpr UINT16 kDateStepDown = 2783;
+inline constexpr UINT16 kDateStepDownHover = 2784;
+inline constexpr UINT16 kDateStepDownFocused = 2785;
+inline constexpr UINT16 kDateAction = 2786;
+inline constexpr UINT16 kDateActionHover = 2787;
+inline constexpr UINT16 kDateActionFocused = 2788;
 
 }  // namespace image

@@ -8,10 +8,12 @@ namespace {
 constexpr int kFontSize = 12;
 constexpr int kPadding = 3;
 constexpr int kInitialSize = 100;
+constexpr ClassInfo kTooltipClass{u"CTooltip"};
 
 }  // namespace
 
 CTooltip::CTooltip(CView& view) : CControl(view), label_(&AddControl<CTextControl>(view)) {
+  SetClassInfo(&kTooltipClass);
   label_view_ = label_->GetView();
   if (CView* parent = view.GetParent()) parent->NotifyLayoutChildAdded(view);
   view.Options().auto_height = true;
@@ -24,6 +26,11 @@ CTooltip::CTooltip(CView& view) : CControl(view), label_(&AddControl<CTextContro
   view.SetHeight(kInitialSize);
   view.SetBackgroundColor(SK_ColorWHITE);
   view.SetVisible(false);
+}
+
+CTooltip* CTooltip::Of(CView* view) {
+  CControl* control = view ? view->GetListener() : nullptr;
+  return control && control->IsKindOf(&kTooltipClass) ? static_cast<CTooltip*>(control) : nullptr;
 }
 
 void CTooltip::SetText(std::u16string_view text) {

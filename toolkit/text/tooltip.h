@@ -7,6 +7,9 @@ class CTooltip : public CControl {
  public:
   explicit CTooltip(CView& view);
 
+  // The tooltip that `view` is the bubble of, or null.
+  static CTooltip* Of(CView* view);
+
   // The bubble keeps its width and takes the height that the text needs.
   void SetText(std::u16string_view text);
   CTextControl& GetLabel() const { return *label_; }

@@ -107,6 +107,57 @@ enum class Property : uint32_t {
   VerticalTextAlignment = 328,
   TextLeft = 333,
 
+  // Date and time editors: the closed editor's text, and the pictures and fields of the popup. Pictures by name are
+  // firmware files; one in a package needs both its package and its index, in either order.
+  DateTimeDisplayRightInset = 334,
+  DateTimeUpImageName = 519,
+  DateTimeUpHoverImageName = 521,
+  DateTimeUpFocusedImageName = 522,
+  DateTimeDownImageName = 523,
+  DateTimeDownHoverImageName = 525,
+  DateTimeDownFocusedImageName = 526,
+  DateTimeFieldWidth = 527,
+  DateTimeFieldHeight = 528,
+  DateTimeSetImageName = 529,
+  DateTimeSetHoverImageName = 531,
+  DateTimeSetFocusedImageName = 532,
+  DateTimeCancelImageName = 533,
+  DateTimeCancelHoverImageName = 535,
+  DateTimeCancelFocusedImageName = 536,
+  DateTimeUpImagePackage = 565,
+  DateTimeUpHoverImagePackage = 567,
+  DateTimeUpFocusedImagePackage = 568,
+  DateTimeDownImagePackage = 569,
+  DateTimeDownHoverImagePackage = 571,
+  DateTimeDownFocusedImagePackage = 573,
+  DateTimeSetImagePackage = 574,
+  DateTimeSetHoverImagePackage = 576,
+  DateTimeSetFocusedImagePackage = 577,
+  DateTimeCancelImagePackage = 578,
+  DateTimeCancelHoverImagePackage = 580,
+  DateTimeCancelFocusedImagePackage = 581,
+  DateTimeUpImageIndex = 582,
+  DateTimeUpHoverImageIndex = 584,
+  DateTimeUpFocusedImageIndex = 585,
+  DateTimeDownImageIndex = 586,
+  DateTimeDownHoverImageIndex = 588,
+  DateTimeDownFocusedImageIndex = 589,
+  DateTimeSetImageIndex = 590,
+  DateTimeSetHoverImageIndex = 592,
+  DateTimeSetFocusedImageIndex = 593,
+  DateTimeCancelImageIndex = 594,
+  DateTimeCancelHoverImageIndex = 596,
+  DateTimeCancelFocusedImageIndex = 597,
+
+  // Fan-curve editor and fan-profile graph
+  FanCurveBlock = 361,  // A FAN_CURVE_BLOCK, which the widget copies.
+  FanCurveSpare1 = 362,
+  FanCurveSpare2 = 363,
+  FanCurveLeft = 364,
+  FanCurveTop = 365,
+  FanGraphScale = 387,  // 16 bytes: a non-zero selector of 6, then the greatest sample as 16 bits.
+  FanGraphColor = 389,
+
   // Tree node container: whether it folds, and the marks it draws
   TreeExpandable = 348,
   TreeExpandedImage = 599,
@@ -128,7 +179,7 @@ enum class Property : uint32_t {
   DialStartAngle = 517,
   DialEndAngle = 518,
 
-  // Icon-text button
+  // Buttons: their text and icon
   TextAutoSize = 349,
   IconSize = 350,
   TextWidth = 351,
@@ -218,8 +269,7 @@ constexpr PropertyKind KindOf(Property id) {
     case Property::HoverFocusedIconPackage:
     case Property::DialFaceImage:
     case Property::DialNeedleImage:
-    case Property::DialOverlayImage: return PropertyKind::Guid;
-
+    case Property::DialOverlayImage:
     case Property::SwitchOnImageName:
     case Property::SwitchOffImageName:
     case Property::SwitchDisabledOnImageName:
@@ -239,8 +289,34 @@ constexpr PropertyKind KindOf(Property id) {
     case Property::SwitchHoverFocusedOnImagePackage:
     case Property::SwitchHoverFocusedOffImagePackage:
     case Property::SwitchFocusedOnImagePackage:
-    case Property::SwitchFocusedOffImagePackage: return PropertyKind::Guid;
-    case Property::OpaqueData: return PropertyKind::Data;
+    case Property::SwitchFocusedOffImagePackage:
+    case Property::DateTimeUpImageName:
+    case Property::DateTimeUpHoverImageName:
+    case Property::DateTimeUpFocusedImageName:
+    case Property::DateTimeDownImageName:
+    case Property::DateTimeDownHoverImageName:
+    case Property::DateTimeDownFocusedImageName:
+    case Property::DateTimeSetImageName:
+    case Property::DateTimeSetHoverImageName:
+    case Property::DateTimeSetFocusedImageName:
+    case Property::DateTimeCancelImageName:
+    case Property::DateTimeCancelHoverImageName:
+    case Property::DateTimeCancelFocusedImageName:
+    case Property::DateTimeUpImagePackage:
+    case Property::DateTimeUpHoverImagePackage:
+    case Property::DateTimeUpFocusedImagePackage:
+    case Property::DateTimeDownImagePackage:
+    case Property::DateTimeDownHoverImagePackage:
+    case Property::DateTimeDownFocusedImagePackage:
+    case Property::DateTimeSetImagePackage:
+    case Property::DateTimeSetHoverImagePackage:
+    case Property::DateTimeSetFocusedImagePackage:
+    case Property::DateTimeCancelImagePackage:
+    case Property::DateTimeCancelHoverImagePackage:
+    case Property::DateTimeCancelFocusedImagePackage: return PropertyKind::Guid;
+    case Property::OpaqueData:
+    case Property::FanCurveBlock:
+    case Property::FanGraphScale: return PropertyKind::Data;
     default: return PropertyKind::Number;
   }
 }
