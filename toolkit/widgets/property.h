@@ -102,6 +102,10 @@ enum class Property : uint32_t {
   LayoutWord7 = 347,
 
   OpaqueData = 308,
+
+  // Label
+  VerticalTextAlignment = 328,
+  FixedHeight = 402,
 };
 
 // Colours, flags and indexes are numbers. Data points at bytes, which a widget copies if it needs them later.
