@@ -106,6 +106,20 @@ enum class Property : uint32_t {
   // Label
   VerticalTextAlignment = 328,
   FixedHeight = 402,
+
+  // Button. Its label is a text view inside a label view, with an optional icon beside or above it.
+  ButtonLabelVerticalAlignment = 328,
+  ButtonTextLeft = 333,
+  ButtonLabelAutoSize = 349,
+  ButtonIconSize = 350,
+  ButtonWidth = 351,  // Also the width at which the text is measured.
+  ButtonIconLayout = 352,
+  ButtonActivateOnFocus = 392,
+  ButtonTextBackground = 396,
+  ButtonFocusedTextBackground = 397,
+  ButtonClickWithoutFocus = 399,
+  ButtonReportPointer = 401,
+  ButtonWrapText = 406,
 };
 
 // Colours, flags and indexes are numbers. Data points at bytes, which a widget copies if it needs them later.

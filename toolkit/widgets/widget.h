@@ -112,6 +112,8 @@ class CWidget : public CWindow, public ANIMATION_CLIENT {
   static constexpr uint32_t kMoveAnimation = 0;
   void OnAnimationProgress(uint32_t parameter, double progress) override;
 
+  // For widgets that forget the pointer at other moments than its leaving.
+  void SetHover(bool hover) { hover_ = hover; }
   // Whether there is an item behind the widget, and the user can choose it.
   bool IsInteractive() const;
   // Calls the callback, if there is one, and yields the data as that left it.

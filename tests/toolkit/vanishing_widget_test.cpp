@@ -1,0 +1,58 @@
+// Every widget that tells its owner of a click or a key must survive an owner that removes it in reply.
+#include "tests/toolkit/event_recorder.h"
+#include "tests/toolkit/toolkit_fixture.h"
+#include "toolkit/widgets/button.h"
+
+namespace {
+
+using VanishingWidgetTest = ToolkitTest;
+
+struct Case {
+  const char* name;
+  CWidget& (*make)(CView& parent);
+};
+
+template <typename Widget>
+CWidget& Make(CView& parent) {
+  return AddControl<Widget>(parent);
+}
+
+constexpr Case kCases[] = {
+    {"button", Make<CButton>},
+};
+
+TEST_F(VanishingWidgetTest, OwnerMayRemoveTheWidgetOnClickEnterOrFocus) {
+  Start();
+  enum class Way { Click, Enter };
+  for (const Case& widget_case : kCases) {
+    for (const Way way : {Way::Click, Way::Enter}) {
+      SCOPED_TRACE(widget_case.name);
+      CView& anchor = *AddProbe("anchor", 400).GetView();
+      focus.SetFocus(&anchor);
+      CWidget& widget = widget_case.make(Root());
+      widget.GetView()->SetBounds(100, 100, 120, 40);
+      widget.SetFocusable(true);
+      widget.ToggleFocus();
+      EventRecorder recorder;
+      recorder.Attach(widget);
+      const Weak<CView> view = widget.GetView();
+      recorder.reaction = [&](WIDGET_EVENT&) {
+        if (view) Root().RemoveChild(*view);
+      };
+      if (way == Way::Click) {
+        machine.pointer->Click({110, 110});
+      } else {
+        focus.SetFocus(view);
+        machine.keyboard->Press(sim::key::kEnter);
+      }
+      Settle();
+      EXPECT_EQ(view, nullptr);
+      EXPECT_FALSE(recorder.Take().empty());
+      Root().RemoveChild(anchor);
+      machine.pointer->MoveTo({600, 10});
+      Settle();
+    }
+  }
+}
+
+}  // namespace
