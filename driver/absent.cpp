@@ -18,3 +18,6 @@ void ConfirmResetWithoutSaving() {}
 void ConfirmSaveAndExit() {}
 void ConfirmExitWithoutSaving() {}
 void LeavePageByActionRequest() {}
+
+// No option dialog runs, so a list tells its owner.
+bool TakeOptionChoice(UINT16) { return false; }

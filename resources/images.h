@@ -17,4 +17,10 @@ inline constexpr UINTN kFanFrameCount = 28;
 inline constexpr UINT16 kCursorArrow = 2560;
 inline constexpr UINT16 kCursorHand = 2561;
 
+// The combo box's arrow, in its states.
+inline constexpr UINT16 kComboArrow = 2760;
+inline constexpr UINT16 kComboArrowFocused = 2761;
+inline constexpr UINT16 kComboArrowHover = 2762;
+inline constexpr UINT16 kComboArrowDisabled = 2763;
+
 }  // namespace image

@@ -120,6 +120,32 @@ enum class Property : uint32_t {
   ButtonClickWithoutFocus = 399,
   ButtonReportPointer = 401,
   ButtonWrapText = 406,
+
+  // Drop-down list. The list's own colours serve its rows where the rows have none.
+  ListContentAutoHeight = 390,  // The rows decide the list's height.
+  ListReportsOutsideRelease = 408,
+  ListTextColor = 1010,
+  ListBackground = 1011,
+  ListFocusedTextColor = 1012,
+  ListFocusedBackground = 1013,
+  ListHoverTextColor = 1014,
+  ListHoverBackground = 1015,
+  RowTextColor = 1016,
+  RowBackground = 1017,
+  RowFocusedTextColor = 1018,
+  RowFocusedBackground = 1019,
+  RowHoverTextColor = 1020,
+  RowHoverBackground = 1021,
+  RowHoverFocusedTextColor = 1022,
+  RowHoverFocusedBackground = 1023,
+
+  // Combo box. Its font goes to its list as well; 312 places the text vertically, not horizontally.
+  ComboTextVerticalAlignment = 312,
+  ComboTextLeft = 333,
+  ComboTextRightInset = 334,
+  ComboOpensUpwards = 391,  // Where there is no room below.
+  ComboArrowHeight = 512,
+  ComboArrowWidth = 513,
 };
 
 // Colours, flags and indexes are numbers. Data points at bytes, which a widget copies if it needs them later.
