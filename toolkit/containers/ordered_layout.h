@@ -17,7 +17,7 @@ class COrderedLayout : public CLayoutManager {
   void AddItem(CView& child);
   // Moves the items behind the view's other children, in item order, and lays the view out again. Children that are
   // not items, such as a tree node's title, keep their places in front.
-  void ApplyOrder(CView& view);
+  void ApplyOrder(CView& view) override;
 
   // May be reordered; the views show the new order after ApplyOrder.
   std::vector<Weak<CView>>& Items() { return items_; }

@@ -5,6 +5,7 @@
 #include "toolkit/core/references.h"
 
 class CView;
+class CWidget;
 class SkCanvas;
 
 enum class PointerAction { Down, Up, UpOutside, Click, Aux, Drag, Enter, Leave };
@@ -33,6 +34,8 @@ class CControl : public Counted {
   bool IsKindOf(const ClassInfo* info) const { return info && info == class_info_; }
   const ClassInfo* GetClassInfo() const { return class_info_; }
   void SetClassInfo(const ClassInfo* info) { class_info_ = info; }
+  // Null unless the control is a widget, whose user data stands for an item of the page.
+  virtual CWidget* AsWidget() { return nullptr; }
 
   virtual void Draw(SkCanvas&) {}
 

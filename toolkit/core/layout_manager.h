@@ -11,4 +11,6 @@ class CLayoutManager : public Counted {
   virtual void ChildAdded(CView& /*view*/, CView& /*child*/) {}
   // The child has left the tree but still exists.
   virtual void ChildRemoved(CView& /*view*/, CView& /*child*/) {}
+  // Puts the view's children in the order that the layout keeps, if it keeps one, and lays them out again.
+  virtual void ApplyOrder(CView& /*view*/) {}
 };

@@ -107,6 +107,11 @@ enum class Property : uint32_t {
   VerticalTextAlignment = 328,
   FixedHeight = 402,
 
+  // Page containers
+  PageNavigationMode = 353,
+  PageRefreshTicks = 354,
+  ClipChildren = 405,
+
   // Button. Its label is a text view inside a label view, with an optional icon beside or above it.
   ButtonLabelVerticalAlignment = 328,
   ButtonTextLeft = 333,

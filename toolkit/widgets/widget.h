@@ -53,6 +53,8 @@ class CWidget : public CWindow, public ANIMATION_CLIENT {
  public:
   explicit CWidget(CView& view);
 
+  CWidget* AsWidget() override { return this; }
+
   // The list has to last as long as the widget may look at it.
   virtual void ApplyProperties(PropertyList properties);
   PropertyList GetProperties() const { return properties_; }
