@@ -13,8 +13,6 @@ constexpr int kRowRightInset = 10;
 constexpr SkColor kRowTextColor = SK_ColorWHITE;
 constexpr SkColor kBorderColor = SK_ColorWHITE;
 constexpr SkColor kFillColor = SK_ColorBLACK;
-constexpr int kViewportLeft = 1;
-constexpr int kViewportNarrowing = 4;
 
 using enum Property;
 
@@ -196,7 +194,10 @@ void CDropDownList::SetValue(BoundValue value) {
     if (CView* row_view = row->GetView()) content_->RemoveChild(*row_view);
   }
   for (size_t i = rows_.size(); i < count; ++i) rows_.push_back(&AddRow(static_cast<uint32_t>(i)));
-  if (!HasRow(highlight_)) highlight_ = static_cast<int16_t>(std::max(LastRow(), 0));
+  if (!HasRow(highlight_)) {
+    highlight_ = static_cast<int16_t>(std::max(LastRow(), 0));
+    if (HasRow(highlight_) && IsFocused()) rows_[highlight_]->OnFocusIn();
+  }
   if (!HasRow(selected_)) selected_ = static_cast<uint16_t>(std::max(LastRow(), 0));
 
   int visible_height = 0;
@@ -374,10 +375,10 @@ void CDropDownList::OnFocusOut() {
   if (HasRow(highlight_)) rows_[highlight_]->OnFocusOut();
 }
 
+// The rows' window lies inside the frame's border on every side, so that no row covers it.
 void CDropDownList::OnLeftChanged() {
-  const int left = GetClientView().GetLeft() + kViewportLeft;
-  scroller_->GetView()->SetLeft(left);
-  content_->SetLeft(left);
+  scroller_->GetView()->SetLeft(GetClientView().GetLeft() + frame.shadow_size);
+  content_->SetLeft(0);
 }
 
 void CDropDownList::OnTopChanged() {
@@ -387,7 +388,7 @@ void CDropDownList::OnTopChanged() {
 
 void CDropDownList::OnWidthChanged() {
   CWidget::OnWidthChanged();
-  const int width = GetClientView().GetWidth() - kViewportNarrowing;
+  const int width = std::max(GetClientView().GetWidth() - 2 * frame.shadow_size, 0);
   scroller_->GetView()->SetWidth(width);
   if (!content_->Options().auto_width) content_->SetWidth(width);
   // Rows made before the list had its width must not stay narrower than it.
@@ -401,5 +402,6 @@ void CDropDownList::OnHeightChanged() {
   CWidget::OnHeightChanged();
   const int height = GetClientView().GetHeight();
   if (!content_->Options().auto_height) content_->SetHeight(height);
-  scroller_->GetView()->SetHeight(height - 2 * frame.shadow_size);
+  // A list that is closed has no height, and its rows' window must not have less.
+  scroller_->GetView()->SetHeight(std::max(height - 2 * frame.shadow_size, 0));
 }
