@@ -87,7 +87,7 @@ TEST_F(PageContainerTest, MovesEndWithoutAChildThatCanTakeTheFocus) {
 TEST_F(PageContainerTest, PageKeysGoRoundTheFocusListAndTheRestToTheCallback) {
   auto& outer = AddControl<Probe>(Root(), "outer", log);
   auto& page = AddPage(*outer.GetView());
-  EventRecorder events;
+  CallbackLog events;
   events.Attach(page);
   const CView* a = AddProbe("a", 0, *page.GetView()).GetView();
   const CView* b = AddProbe("b", 100, *page.GetView()).GetView();
@@ -171,7 +171,7 @@ TEST_F(PageContainerTest, SwitchReversedHalfWayLeavesTheShownPageVisibleInPlace)
   pages[1]->SetState(WidgetState::Hidden);
   AddProbe("a", 20, *pages[0]->GetView());
   focus.FocusFirst();
-  EventRecorder turns;
+  CallbackLog turns;
   turns.Attach(book);
   turns.answer = 1;
   turns.on_event = [&](WIDGET_EVENT& event) {
@@ -202,8 +202,8 @@ TEST_F(PageContainerTest, SwitchReversedHalfWayLeavesTheShownPageVisibleInPlace)
 
 TEST_F(PageContainerTest, RefreshTicksOncePerPeriodAndTwiceOnTheAnimatedPage) {
   const std::vector<PropertyRecord> ticks{{Property::PageRefreshTicks, 10}};
-  EventRecorder plain_events;
-  EventRecorder animated_events;
+  CallbackLog plain_events;
+  CallbackLog animated_events;
   auto& plain = AddPage(Root(), ticks);
   auto& animated = AddPage<CAnimatedPageContainer>(Root(), ticks);
   plain_events.Attach(plain);
@@ -240,7 +240,7 @@ TEST_F(PageContainerTest, AnimatedPageMovesRoundBothEndsOfItsChildren) {
 TEST_F(PageContainerTest, SetupPageHandsLeftAndRightToItsTabBarAndReportsTheFocusedItem) {
   auto& outer = AddControl<CommandLog>(Root());
   auto& setup = AddPage<CVelkSetupPageContainer>(*outer.GetView());
-  EventRecorder events;
+  CallbackLog events;
   events.Attach(setup);
   struct TabBar : CControl {
     explicit TabBar(CView& view) : CControl(view) { SetClassInfo(&kHorizontalListContainerClass); }

@@ -26,13 +26,13 @@ struct CommandLog : CControl {
 };
 
 // The callback of a widget, which answers with `answer` and then runs `on_event`.
-struct EventRecorder {
+struct CallbackLog {
   void Attach(CWidget& widget) {
     widget.SetUserData(reinterpret_cast<uintptr_t>(this));
     widget.SetCallback(&Callback);
   }
   static void Callback(uintptr_t self, WIDGET_EVENT& event) {
-    auto& recorder = *reinterpret_cast<EventRecorder*>(self);
+    auto& recorder = *reinterpret_cast<CallbackLog*>(self);
     recorder.types.push_back(static_cast<uint32_t>(event.type));
     if (const uint64_t* number = std::get_if<uint64_t>(&event.data)) recorder.numbers.push_back(*number);
     if (std::holds_alternative<uint64_t>(event.data)) event.data = NumberValue(recorder.answer);

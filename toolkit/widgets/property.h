@@ -112,6 +112,13 @@ enum class Property : uint32_t {
   PageRefreshTicks = 354,
   ClipChildren = 405,
 
+  // Horizontal list
+  HorizontalListActivateOnFocus = 388,
+  HorizontalListNoWrap = 400,
+
+  // Row container
+  RowMode = 407,
+
   // Button. Its label is a text view inside a label view, with an optional icon beside or above it.
   ButtonLabelVerticalAlignment = 328,
   ButtonTextLeft = 333,
