@@ -109,6 +109,14 @@ TEST_F(ComboBoxTest, ReleaseOutsideTheRowsOrLosingTheFocusCloses) {
   focus.SetFocus(&other);
   EXPECT_FALSE(combo.IsOpen());
   EXPECT_TRUE(gPageAnimationIdle);
+  // A box that is hidden takes its list with it, and lets the page refresh again.
+  focus.SetFocus(combo.GetView());
+  ClickAt(MiddleOf(*combo.GetView()));
+  ASSERT_TRUE(combo.IsOpen());
+  combo.SetState(WidgetState::Hidden);
+  EXPECT_FALSE(combo.IsOpen());
+  EXPECT_TRUE(gPageAnimationIdle);
+  EXPECT_FALSE(ListView(combo).IsVisible());
   EXPECT_THAT(owner.Take(), IsEmpty());
 }
 
