@@ -177,6 +177,24 @@ TEST_F(DropDownListTest, ReleaseOutsideCancelsOnlyWhenAsked) {
   EXPECT_THAT(owner.Take(), ElementsAre("13"));
 }
 
+// The highlight is the list's affair: the page around it hears only of the list's own focus.
+TEST_F(DropDownListTest, MovingTheHighlightTellsNoContainer) {
+  struct Page : CControl {
+    using CControl::CControl;
+    void OnCommand(uint32_t code) override { commands.push_back(code); }
+    std::vector<uint32_t> commands;
+  };
+  auto& page = AddControl<Page>(Root());
+  page.GetView()->SetBounds(0, 0, 640, 480);
+  CDropDownList& list = AddList(kBounds, Numbered(4));
+  page.GetView()->AppendChild(*list.GetView());
+  focus.SetFocus(list.GetView());
+  Start();
+  for (const sim::Key key : {sim::key::kDown, sim::key::kDown, sim::key::kUp, sim::key::kEnd}) Press(key);
+  EXPECT_EQ(list.GetHighlight(), 3);
+  EXPECT_THAT(page.commands, ElementsAre(command::kFocusIn));
+}
+
 // A row that a page places by itself is a widget of its own: it takes the focus as others do and Enter activates it.
 TEST_F(DropDownListTest, StandaloneOptionItemActivatesByEnterAndLetsTabPass) {
   struct Page : Probe {

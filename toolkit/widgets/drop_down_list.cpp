@@ -103,9 +103,10 @@ void COptionItem::OnFocusIn() {
   RefreshVisualState();
 }
 
+// As with the focus coming, no container hears of it: the list itself keeps the focus, and a row container around the
+// list would otherwise take its highlight away and report that the focus had left the row.
 void COptionItem::OnFocusOut() {
-  const Ref view = GetView();
-  CWidget::OnFocusOut();
+  focused_ = false;
   RefreshVisualState();
 }
 
@@ -120,6 +121,12 @@ bool CStandaloneOptionItem::OnKey(KeyAction key) {
 void CStandaloneOptionItem::OnFocusIn() {
   const Ref view = GetView();
   CWidget::OnFocusIn();
+  RefreshVisualState();
+}
+
+void CStandaloneOptionItem::OnFocusOut() {
+  const Ref view = GetView();
+  CWidget::OnFocusOut();
   RefreshVisualState();
 }
 
@@ -167,8 +174,7 @@ void CDropDownList::SetDisplayValue(Value value) {
   const bool chosen = index && edit_kind_ == ValueType::Option;
   if (chosen) selected_ = static_cast<uint16_t>(*index);
   CWidget::SetDisplayValue(std::move(value));
-  // A list of more rows than it shows must still follow the choice, or '+' would step from a stale row.
-  // While the list has the focus its highlight shows.
+  // Any row may be the choice, not only one of those in sight at first, or '+' would step from a stale row.
   if (chosen) HighlightSelected(IsFocused());
 }
 

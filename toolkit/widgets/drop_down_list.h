@@ -39,6 +39,7 @@ class CStandaloneOptionItem final : public COptionItem {
 
   bool OnKey(KeyAction key) override;
   void OnFocusIn() override;
+  void OnFocusOut() override;
 };
 
 class CDropDownList : public CWidget {
