@@ -11,6 +11,6 @@ KeyAction ActionOfKey(const KEY_RECORD& key);
 void ShowPendingPage();
 void ApplyFormChanges();
 
-// A drop-down list's choice. True when a modal option dialog waits for one: it keeps the index, and the list ends the
-// dialog's loop instead of telling its owner.
+// Every choice that a drop-down list makes passes here first, and the setup keeps it as its option choice. True when
+// a modal option dialog waits for it: the list then ends the dialog's loop instead of telling its owner.
 bool TakeOptionChoice(UINT16 index);

@@ -145,7 +145,7 @@ TEST_F(ComboBoxTest, MarkerAndColouredOptionsDecideTheFace) {
     EXPECT_EQ(combo.InMarkerMode(), c.marker);
     EXPECT_EQ(combo.GetArrowButton().GetView()->IsVisible(), !c.marker);
     EXPECT_EQ(combo.GetView()->HasFrameBorder(), !c.marker);
-    if (c.marker) SCOPED_TRACE(machine.screen->SavePng("combo_marker"));
+    if (c.color == 0xffff0037) SCOPED_TRACE(machine.screen->SavePng("combo_marker"));
     Root().RemoveChild(*combo.GetView());
   }
 
@@ -193,8 +193,11 @@ TEST_F(ComboBoxTest, FocusHoverAndDisabledEachLookTheirOwn) {
   focus.SetFocus(combo.GetView());
   Settle();
   EXPECT_EQ(edge(), 0xff1b3440u);
+  EXPECT_NE(arrow(), normal_arrow);
   SCOPED_TRACE(machine.screen->SavePng("combo_focused"));
   focus.KillFocus(*combo.GetView());
+  Settle();
+  EXPECT_EQ(arrow(), normal_arrow);
 
   const SkIPoint on_arrow = MiddleOf(*combo.GetArrowButton().GetView());
   machine.pointer->MoveTo({on_arrow.x(), on_arrow.y()});

@@ -274,6 +274,16 @@ void CComboBox::RefreshVisualState() {
   if (border_color != 0 && border_color != frame.border_color) changed = (frame.border_color = border_color, true);
   if (fill_color != 0 && fill_color != frame.fill_color) changed = (frame.fill_color = fill_color, true);
   if (changed) GetView()->Invalidate();
+  ShowFocusOnArrow();
+}
+
+// The arrow never has the focus itself, so our own picture of it follows the box's. A page's picture stays.
+void CComboBox::ShowFocusOnArrow() {
+  ImageSlot& shown = arrow_->look.images.normal;
+  if (shown.package != kDefaultImagePackageGuid) return;
+  if (shown.index != image::kComboArrow && shown.index != image::kComboArrowFocused) return;
+  const uint16_t wanted = IsFocused() ? image::kComboArrowFocused : image::kComboArrow;
+  if (std::exchange(shown.index, wanted) != wanted) arrow_->RefreshVisualState();
 }
 
 void CComboBox::OpenList() {

@@ -62,6 +62,7 @@ class CComboBox : public CTextWidget {
   void LeaveMarkerMode();
   void ShowColoredOption(const ColoredOption& option);
   void RestoreColors();
+  void ShowFocusOnArrow();
 
   CButton* arrow_;  // These two are kept by their views, in the client view and
                     // the frame view.
