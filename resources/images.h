@@ -23,4 +23,10 @@ inline constexpr UINT16 kComboArrowFocused = 2761;
 inline constexpr UINT16 kComboArrowHover = 2762;
 inline constexpr UINT16 kComboArrowDisabled = 2763;
 
+// The marks of tree nodes: the expander in its two states, and the button that shows while the pointer is over a node.
+inline constexpr UINT16 kTreeCollapsed = 2600;
+inline constexpr UINT16 kTreeExpanded = 2601;
+inline constexpr UINT16 kTreeButton = 2602;
+inline constexpr UINT16 kTreeButtonHot = 2603;
+
 }  // namespace image

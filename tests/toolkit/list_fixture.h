@@ -16,7 +16,6 @@ class Row : public CWidget {
   Row(CView& view, std::u16string_view label, int height) : CWidget(view) {
     view.SetBounds(0, 0, 10, height);
     view.Options().focusable = true;
-    SetState(WidgetState::Normal);
     auto& text = AddControl<CTextControl>(GetClientView());
     text.GetView()->SetForegroundColor(SK_ColorWHITE);
     text.GetView()->SetBounds(12, 0, 280, height);
@@ -24,6 +23,13 @@ class Row : public CWidget {
     text.vertical_align = TextVerticalAlign::Lowered;
     text.SetText(label);
     label_ = &text;
+    SetState(WidgetState::Normal);
+  }
+
+  void SetState(WidgetState state) override {
+    CWidget::SetState(state);
+    label_->GetView()->SetForegroundColor(state == WidgetState::Disabled ? 0x66ffffff : SK_ColorWHITE);
+    label_->GetView()->Invalidate();
   }
 
   void Draw(SkCanvas& canvas) override {

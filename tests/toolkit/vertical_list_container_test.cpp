@@ -70,6 +70,33 @@ TEST_F(VerticalListTest, ArrowsSkipWhatCannotTakeTheFocus) {
   EXPECT_EQ(FocusedRow(), 0);
 }
 
+// Rows that leave the keys to the list, which then has the last word: the page around it must not move the focus a
+// second time.
+TEST_F(VerticalListTest, KeysThatReachTheListGoNoFurther) {
+  struct Mute : Row {
+    using Row::Row;
+    bool OnKey(KeyAction) override { return false; }
+  };
+  Probe& page = AddProbe("page", 0);
+  page.GetView()->SetBounds(0, 0, 640, 480);
+  page.uses_keys = true;
+  auto& list = AddList(0, 40, *page.GetView());
+  for (int i = 0; i < 3; ++i) {
+    auto& row = AddControl<Mute>(*list.GetContentView(), u"Row", 40);
+    row.GetView()->SetWidth(300);
+    application.RegisterFocusable(*row.GetView(), true);
+    rows.push_back(&row);
+  }
+  Start();
+  focus.SetFocus(rows[1]->GetView());
+  Settle();
+  for (const auto& [key, focused] : {std::pair{sim::key::kUp, 0}, {sim::key::kDown, 1}, {sim::key::kEnd, 2}}) {
+    EXPECT_THAT(Press(key), testing::IsEmpty());
+    EXPECT_EQ(FocusedRow(), focused);
+  }
+  EXPECT_THAT(Press(sim::key::kEnter), ElementsAre("page key"));
+}
+
 TEST_F(VerticalListTest, PagesScrollByWhatIsInSight) {
   auto& list = AddList(25, 48);  // 1200 pixels; the list shows 8 rows and a third.
   CView& content = *list.GetContentView();

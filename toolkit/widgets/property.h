@@ -158,6 +158,16 @@ enum class Property : uint32_t {
   ComboOpensUpwards = 391,  // Where there is no room below.
   ComboArrowHeight = 512,
   ComboArrowWidth = 513,
+
+  // Tree node container: its title's place, whether it folds, and the marks it draws
+  TreeTitleVerticalAlignment = 328,
+  TreeTitleLeft = 333,
+  TreeExpandable = 348,
+  TreeExpandedImage = 599,
+  TreeCollapsedImage = 600,
+  TreeUnusedImage = 601,
+  TreeButtonImage = 602,
+  TreeButtonHotImage = 603,
 };
 
 // Colours, flags and indexes are numbers. Data points at bytes, which a widget copies if it needs them later.
