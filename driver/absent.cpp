@@ -18,6 +18,17 @@ void ConfirmResetWithoutSaving() {}
 void ConfirmSaveAndExit() {}
 void ConfirmExitWithoutSaving() {}
 void LeavePageByActionRequest() {}
+MENU_NODE* GetShownPage() { return nullptr; }
+void ShowPage(MENU_NODE*, uintptr_t) {}
+void ShowMessageBox(EFI_STRING_ID, EFI_STRING_ID) {}
+void ShowMessagePage(EFI_STRING_ID, EFI_STRING_ID, uint32_t) {}
+bool TakesPasswordOnEnter(uintptr_t) { return false; }
+
+// The on-screen keyboard, which only the graphical setup hosts
+
+void StartOnScreenKeyboard(KeyboardInput) {}
+void StopOnScreenKeyboard() {}
+ONSCREEN_KEYBOARD_PROTOCOL* GetOnScreenKeyboard() { return nullptr; }
 
 // No option dialog runs, so a list tells its owner.
 bool TakeOptionChoice(UINT16) { return false; }

@@ -34,11 +34,12 @@ struct Owner {
 
 class EditorTest : public ToolkitTest {
  protected:
-  // A focusable widget at `bounds` on the root, with a dark look that shows focus and hover.
+  // A focusable widget at `bounds` on the root, bound as the setup binds one: properties first, then a state.
   template <typename Widget>
   Widget& Add(SkIRect bounds, PropertyList properties = {}) {
     auto& widget = AddControl<Widget>(Root());
     widget.ApplyProperties(properties);
+    widget.SetState(WidgetState::Normal);
     widget.GetView()->SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
     widget.SetFocusable(true);
     widget.ToggleFocus();
@@ -46,9 +47,9 @@ class EditorTest : public ToolkitTest {
     return widget;
   }
 
+  // One key at a time, as the loop takes them.
   void Type(std::u16string_view text) {
-    machine.keyboard->Type(text);
-    Settle(50ms * (text.size() + 1));
+    for (const char16_t character : text) Press(character);
   }
   void Press(sim::Key key) {
     machine.keyboard->Press(key);

@@ -168,7 +168,14 @@ enum class Property : uint32_t {
   TreeUnusedImage = 601,
   TreeButtonImage = 602,
   TreeButtonHotImage = 603,
+
+  // Edit box and multi-line edit
+  TextLeft = 333,
+  AutoCommit = 355,
 };
+
+// An edit box aligns its text vertically with the number that a label aligns it horizontally with.
+inline constexpr Property kEditorVerticalAlignment = Property::TextAlignment;
 
 // Colours, flags and indexes are numbers. Data points at bytes, which a widget copies if it needs them later.
 enum class PropertyKind { Number, Guid, Data };
