@@ -29,4 +29,20 @@ inline constexpr UINT16 kTreeExpanded = 2601;
 inline constexpr UINT16 kTreeButton = 2602;
 inline constexpr UINT16 kTreeButtonHot = 2603;
 
+// The track of a switch in each look, on and off.
+inline constexpr UINT16 kSwitchOn = 2620;
+inline constexpr UINT16 kSwitchOff = 2621;
+inline constexpr UINT16 kSwitchFocusedOn = 2622;
+inline constexpr UINT16 kSwitchFocusedOff = 2623;
+inline constexpr UINT16 kSwitchDisabledOn = 2624;
+inline constexpr UINT16 kSwitchDisabledOff = 2625;
+inline constexpr UINT16 kSwitchHoverOn = 2626;
+inline constexpr UINT16 kSwitchHoverOff = 2627;
+inline constexpr UINT16 kSwitchHoverFocusedOn = 2628;
+inline constexpr UINT16 kSwitchHoverFocusedOff = 2629;
+
+// The button of the clock, at rest and under the pointer or the focus.
+inline constexpr UINT16 kClockIcon = 2630;
+inline constexpr UINT16 kClockIconFocused = 2631;
+
 }  // namespace image

@@ -1,7 +1,11 @@
 // Every widget that tells its owner of a click or a key must survive an owner that removes it in reply.
 #include "tests/toolkit/event_recorder.h"
 #include "tests/toolkit/toolkit_fixture.h"
+#include "toolkit/widgets/animated_image.h"
 #include "toolkit/widgets/button.h"
+#include "toolkit/widgets/clock_display.h"
+#include "toolkit/widgets/image_button.h"
+#include "toolkit/widgets/toggle_switch.h"
 
 namespace {
 
@@ -10,6 +14,8 @@ using VanishingWidgetTest = ToolkitTest;
 struct Case {
   const char* name;
   CWidget& (*make)(CView& parent);
+  bool takes_enter = true;
+  sim::Position click_at = {110, 110};
 };
 
 template <typename Widget>
@@ -19,6 +25,11 @@ CWidget& Make(CView& parent) {
 
 constexpr Case kCases[] = {
     {"button", Make<CButton>},
+    {"switch", Make<CToggleSwitch>},
+    {"image button", Make<CImageButton>},
+    {"animated image", Make<CAnimatedImage>, false},
+    {"clock", Make<CClockDisplay>},
+    {"clock's button", Make<CClockDisplay>, false, {260, 108}},
 };
 
 TEST_F(VanishingWidgetTest, OwnerMayRemoveTheWidgetOnClickEnterOrFocus) {
@@ -26,11 +37,12 @@ TEST_F(VanishingWidgetTest, OwnerMayRemoveTheWidgetOnClickEnterOrFocus) {
   enum class Way { Click, Enter };
   for (const Case& widget_case : kCases) {
     for (const Way way : {Way::Click, Way::Enter}) {
+      if (way == Way::Enter && !widget_case.takes_enter) continue;
       SCOPED_TRACE(widget_case.name);
       CView& anchor = *AddProbe("anchor", 400).GetView();
       focus.SetFocus(&anchor);
       CWidget& widget = widget_case.make(Root());
-      widget.GetView()->SetBounds(100, 100, 120, 40);
+      widget.GetView()->SetBounds(100, 100, 180, 40);
       widget.SetFocusable(true);
       widget.ToggleFocus();
       EventRecorder recorder;
@@ -40,7 +52,7 @@ TEST_F(VanishingWidgetTest, OwnerMayRemoveTheWidgetOnClickEnterOrFocus) {
         if (view) Root().RemoveChild(*view);
       };
       if (way == Way::Click) {
-        machine.pointer->Click({110, 110});
+        machine.pointer->Click(widget_case.click_at);
       } else {
         focus.SetFocus(view);
         machine.keyboard->Press(sim::key::kEnter);

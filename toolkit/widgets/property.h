@@ -172,6 +172,43 @@ enum class Property : uint32_t {
   // Edit box and multi-line edit
   TextLeft = 333,
   AutoCommit = 355,
+
+  // Toggle switch: its labels, and a track picture for each look and side, by firmware file or by package and index.
+  SwitchLabels = 398,
+  SwitchOnImageName = 501,
+  SwitchOffImageName = 502,
+  SwitchDisabledOnImageName = 503,
+  SwitchDisabledOffImageName = 504,
+  SwitchHoverOnImageName = 505,
+  SwitchHoverOffImageName = 506,
+  SwitchFocusedOnImageName = 507,
+  SwitchFocusedOffImageName = 508,
+  SwitchHoverFocusedOnImageName = 509,
+  SwitchHoverFocusedOffImageName = 510,
+  SwitchOnImagePackage = 539,
+  SwitchOffImagePackage = 540,
+  SwitchDisabledOnImagePackage = 541,
+  SwitchDisabledOffImagePackage = 542,
+  SwitchHoverOnImagePackage = 543,
+  SwitchHoverOffImagePackage = 544,
+  SwitchHoverFocusedOnImagePackage = 545,
+  SwitchHoverFocusedOffImagePackage = 546,
+  SwitchFocusedOnImagePackage = 547,
+  SwitchFocusedOffImagePackage = 548,
+  SwitchOnImageIndex = 549,
+  SwitchOffImageIndex = 550,
+  SwitchDisabledOnImageIndex = 551,
+  SwitchDisabledOffImageIndex = 552,
+  SwitchHoverFocusedOnImageIndex = 553,
+  SwitchHoverFocusedOffImageIndex = 554,
+  SwitchHoverOnImageIndex = 555,
+  SwitchHoverOffImageIndex = 556,
+  SwitchFocusedOnImageIndex = 557,
+  SwitchFocusedOffImageIndex = 558,
+
+  // Labelled image: where its text lies on the picture; both -1 centre it.
+  LabelledImageTextLeft = 403,
+  LabelledImageTextTop = 404,
 };
 
 // An edit box aligns its text vertically with the number that a label aligns it horizontally with.
@@ -195,7 +232,27 @@ constexpr PropertyKind KindOf(Property id) {
     case Property::FocusedIconPackage:
     case Property::DisabledIconPackage:
     case Property::HoverIconPackage:
-    case Property::HoverFocusedIconPackage: return PropertyKind::Guid;
+    case Property::HoverFocusedIconPackage:
+    case Property::SwitchOnImageName:
+    case Property::SwitchOffImageName:
+    case Property::SwitchDisabledOnImageName:
+    case Property::SwitchDisabledOffImageName:
+    case Property::SwitchHoverOnImageName:
+    case Property::SwitchHoverOffImageName:
+    case Property::SwitchFocusedOnImageName:
+    case Property::SwitchFocusedOffImageName:
+    case Property::SwitchHoverFocusedOnImageName:
+    case Property::SwitchHoverFocusedOffImageName:
+    case Property::SwitchOnImagePackage:
+    case Property::SwitchOffImagePackage:
+    case Property::SwitchDisabledOnImagePackage:
+    case Property::SwitchDisabledOffImagePackage:
+    case Property::SwitchHoverOnImagePackage:
+    case Property::SwitchHoverOffImagePackage:
+    case Property::SwitchHoverFocusedOnImagePackage:
+    case Property::SwitchHoverFocusedOffImagePackage:
+    case Property::SwitchFocusedOnImagePackage:
+    case Property::SwitchFocusedOffImagePackage: return PropertyKind::Guid;
     case Property::OpaqueData: return PropertyKind::Data;
     default: return PropertyKind::Number;
   }

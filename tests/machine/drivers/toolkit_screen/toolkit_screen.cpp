@@ -100,6 +100,7 @@ void EFIAPI Start(EFI_EVENT, void*) {
 KeyAction ActionOfKey(const KEY_RECORD& key) { return key.UnicodeChar == CHAR_TAB ? KeyAction::Tab : KeyAction::None; }
 void ShowPendingPage() {}
 void ApplyFormChanges() {}
+std::u16string ToolkitText(EFI_STRING_ID) { return {}; }
 
 EFI_STATUS ToolkitScreenEntry(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
   return gConsolesReady.CreateInGroup(board::kConsolesReadyGroup, TPL_CALLBACK, Start);
