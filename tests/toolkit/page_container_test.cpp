@@ -131,35 +131,37 @@ TEST_F(PageContainerTest, EndIsOfferedToTheListsAroundTheLastItem) {
 }
 
 TEST_F(PageContainerTest, SlideComesFromTheRightAndAlwaysEndsAtHome) {
-  auto& page = AddPage(Root());
-  CView& view = *page.GetView();
-  view.SetBounds(100, 50, 400, 300);
   Start();
-  for (const SkIPoint moved : {SkIPoint{100, 50}, SkIPoint{0, 0}}) {
-    view.SetLeft(moved.x());
-    view.SetTop(moved.y());
-    page.StartSlideAnimation();
-    EXPECT_EQ(PlaceOf(view), SkIPoint::Make(500, 50));
-    EXPECT_FALSE(gPageAnimationIdle);
-    Settle(300ms);
-    EXPECT_GT(view.GetLeft(), 100);
-    EXPECT_LT(view.GetLeft(), 500);
+  for (CPageContainer* page :
+       {&AddPage(Root()), static_cast<CPageContainer*>(&AddPage<CAnimatedPageContainer>(Root()))}) {
+    CView& view = *page->GetView();
+    view.SetBounds(100, 50, 400, 300);
+    for (const SkIPoint moved : {SkIPoint{100, 50}, SkIPoint{0, 0}}) {
+      view.SetLeft(moved.x());
+      view.SetTop(moved.y());
+      page->StartSlideAnimation();
+      EXPECT_EQ(PlaceOf(view), SkIPoint::Make(500, 50));
+      EXPECT_FALSE(gPageAnimationIdle);
+      Settle(300ms);
+      EXPECT_GT(view.GetLeft(), 100);
+      EXPECT_LT(view.GetLeft(), 500);
+      Settle(200ms);
+      EXPECT_EQ(PlaceOf(view), SkIPoint::Make(100, 50));
+      EXPECT_TRUE(gPageAnimationIdle);
+    }
+
+    page->RequestFadeOut();
+    page->StartSlideAnimation();
     Settle(200ms);
-    EXPECT_EQ(PlaceOf(view), SkIPoint::Make(100, 50));
+    EXPECT_TRUE(view.IsVisible());
+    EXPECT_GT(view.GetAlpha(), 0);
+    EXPECT_LT(view.GetAlpha(), 255);
+    Settle(300ms);
+    EXPECT_FALSE(view.IsVisible());
+    EXPECT_EQ(view.GetAlpha(), 255);
+    EXPECT_FALSE(page->IsFadeOutRequested());
     EXPECT_TRUE(gPageAnimationIdle);
   }
-
-  page.RequestFadeOut();
-  page.StartSlideAnimation();
-  Settle(200ms);
-  EXPECT_TRUE(view.IsVisible());
-  EXPECT_GT(view.GetAlpha(), 0);
-  EXPECT_LT(view.GetAlpha(), 255);
-  Settle(300ms);
-  EXPECT_FALSE(view.IsVisible());
-  EXPECT_EQ(view.GetAlpha(), 255);
-  EXPECT_FALSE(page.IsFadeOutRequested());
-  EXPECT_TRUE(gPageAnimationIdle);
 }
 
 // The setup turns pages as a page would on Page Down and Page Up: the shown one fades, the next slides in.

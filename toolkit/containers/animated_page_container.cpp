@@ -4,7 +4,7 @@
 
 CAnimatedPageContainer::CAnimatedPageContainer(CView& view) : CPageContainer(view) {}
 
-CAnimatedPageContainer::~CAnimatedPageContainer() { CTimerService::GetInstance().Stop(own_timer_); }
+CAnimatedPageContainer::~CAnimatedPageContainer() { Replace(own_timer_, TimerHandle::None); }
 
 void CAnimatedPageContainer::SetRefreshTimer(uint32_t ticks) {
   CPageContainer::SetRefreshTimer(ticks);

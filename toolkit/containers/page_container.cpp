@@ -44,7 +44,7 @@ CPageContainer::CPageContainer(CView& view)
 }
 
 CPageContainer::~CPageContainer() {
-  CTimerService::GetInstance().Stop(refresh_timer_);
+  Replace(refresh_timer_, TimerHandle::None);
   // A page that goes in the middle of its slide must not keep the values from being refreshed.
   if (sliding_) gPageAnimationIdle = true;
 }
@@ -65,8 +65,9 @@ void CPageContainer::ApplyProperties(PropertyList properties) {
   }
 }
 
+// A page whose properties are applied again has one refresh timer still, not one more. None is no timer: there is
+// nothing to stop.
 void CPageContainer::Replace(TimerHandle& handle, TimerHandle replacement) {
-  // A page whose properties are applied again has one refresh timer still, not one more.
   if (handle != TimerHandle::None) CTimerService::GetInstance().Stop(handle);
   handle = replacement;
 }
