@@ -194,6 +194,7 @@ void CComboBox::SetDisplayValue(Value value) {
 void CComboBox::ShowMarker(const OptionMarker& marker) {
   marker_mode_ = true;
   face_text_ = marker.face_text;
+  RestoreColors();
   look.text_colors.normal = look.text_colors.hover = look.text_colors.focused = marker.color;
   CView& view = *GetView();
   view.SetShadow(false);

@@ -1,7 +1,5 @@
 #include "toolkit/widgets/option_text.h"
 
-#include <algorithm>
-
 namespace {
 
 constexpr std::u16string_view kColorPrefix = u"[:C";
