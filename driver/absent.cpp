@@ -29,3 +29,6 @@ bool TakesPasswordOnEnter(uintptr_t) { return false; }
 void StartOnScreenKeyboard(KeyboardInput) {}
 void StopOnScreenKeyboard() {}
 ONSCREEN_KEYBOARD_PROTOCOL* GetOnScreenKeyboard() { return nullptr; }
+
+// No option dialog runs, so a list tells its owner.
+bool TakeOptionChoice(UINT16) { return false; }

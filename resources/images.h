@@ -26,6 +26,12 @@ inline constexpr UINT16 kFanHistoryFill = 1838;
 inline constexpr UINT16 kCursorArrow = 2560;
 inline constexpr UINT16 kCursorHand = 2561;
 
+// The combo box's arrow, in its states.
+inline constexpr UINT16 kComboArrow = 2760;
+inline constexpr UINT16 kComboArrowFocused = 2761;
+inline constexpr UINT16 kComboArrowHover = 2762;
+inline constexpr UINT16 kComboArrowDisabled = 2763;
+
 // The marks of tree nodes: the expander in its two states, and the button that shows while the pointer is over a node.
 inline constexpr UINT16 kTreeCollapsed = 2600;
 inline constexpr UINT16 kTreeExpanded = 2601;

@@ -6,6 +6,7 @@
 #include "platform/key_action.h"
 #include "platform/protocols/key_code_input.h"
 #include "platform/protocols/onscreen_keyboard.h"
+#include "platform/uefi/base.h"
 #include "platform/uefi/hii.h"
 #include "platform/uefi/system_table.h"
 
@@ -32,6 +33,10 @@ enum class KeyboardInput : uint32_t { Any, Decimal, Hexadecimal, Text };
 void StartOnScreenKeyboard(KeyboardInput input);
 void StopOnScreenKeyboard();
 ONSCREEN_KEYBOARD_PROTOCOL* GetOnScreenKeyboard();
+
+// Every choice that a drop-down list makes passes here first, and the setup keeps it as its option choice. True when
+// a modal option dialog waits for it: the list then ends the dialog's loop instead of telling its owner.
+bool TakeOptionChoice(UINT16 index);
 
 // One of the product's own texts (resources/string_ids.h) in the display language; empty when there is none.
 std::u16string ToolkitText(EFI_STRING_ID id);

@@ -311,7 +311,7 @@ void CDateTimeEdit::ApplyOwnProperty(const PropertyRecord& record) {
       display.Invalidate();
       break;
     case kDisplayLeft: display.SetLeft(record.AsInt()); break;
-    case DateTimeDisplayRightInset: display_->right_inset = record.AsInt(); break;
+    case TextRightInset: display_->right_inset = record.AsInt(); break;
     case DateTimeFieldWidth: field_width_ = record.AsInt(); break;
     case DateTimeFieldHeight: field_height_ = record.AsInt(); break;
     default: break;

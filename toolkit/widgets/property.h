@@ -109,7 +109,7 @@ enum class Property : uint32_t {
 
   // Date and time editors: the closed editor's text, and the pictures and fields of the popup. Pictures by name are
   // firmware files; one in a package needs both its package and its index, in either order.
-  DateTimeDisplayRightInset = 334,
+  TextRightInset = 334,
   DateTimeUpImageName = 519,
   DateTimeUpHoverImageName = 521,
   DateTimeUpFocusedImageName = 522,
@@ -189,6 +189,8 @@ enum class Property : uint32_t {
   IndicatorImage = 604,
   IndicatorHotImage = 605,
 
+  // Label
+
   // Page containers
   PageNavigationMode = 353,
   PageRefreshTicks = 354,
@@ -206,6 +208,33 @@ enum class Property : uint32_t {
   ButtonClickWithoutFocus = 399,
   ButtonReportPointer = 401,
   ButtonWrapText = 406,
+
+  // Drop-down list. The list's own colours serve its rows where the rows have none.
+  ListContentAutoHeight = 390,  // The rows decide the list's height.
+  ListReportsOutsideRelease = 408,
+  ListTextColor = 1010,
+  ListBackground = 1011,
+  ListFocusedTextColor = 1012,
+  ListFocusedBackground = 1013,
+  ListHoverTextColor = 1014,
+  ListHoverBackground = 1015,
+  RowTextColor = 1016,
+  RowBackground = 1017,
+  RowFocusedTextColor = 1018,
+  RowFocusedBackground = 1019,
+  RowHoverTextColor = 1020,
+  RowHoverBackground = 1021,
+  RowHoverFocusedTextColor = 1022,
+  RowHoverFocusedBackground = 1023,
+
+  // Combo box. Its font goes to its list as well; 312 places the text vertically, not horizontally.
+  ComboOpensUpwards = 391,  // Where there is no room below.
+  ComboArrowHeight = 512,
+  ComboArrowWidth = 513,
+
+  // Tree node container: its title's place, whether it folds, and the marks it draws
+
+  // Edit box and multi-line edit
 
   // Toggle switch: its labels, and a track picture for each look and side, by firmware file or by package and index.
   SwitchLabels = 398,
@@ -245,7 +274,7 @@ enum class Property : uint32_t {
   LabelledImageTextTop = 404,
 };
 
-// An edit box aligns its text vertically with the number that a label aligns it horizontally with.
+// Edit and combo boxes align their text vertically with the number that a label aligns it horizontally with.
 inline constexpr Property kEditorVerticalAlignment = Property::TextAlignment;
 
 // Colours, flags and indexes are numbers. Data points at bytes, which a widget copies if it needs them later.

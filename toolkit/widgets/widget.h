@@ -74,6 +74,7 @@ class CWidget : public CWindow, public ANIMATION_CLIENT {
   virtual void SetUserData(uintptr_t user_data) { user_data_ = user_data; }
   uintptr_t GetUserData() const { return user_data_; }
   virtual void SetCallback(WIDGET_EVENT_CALLBACK callback) { callback_ = callback; }
+  bool HasCallback() const { return callback_ != nullptr; }
 
   virtual void SetEditKind(ValueType kind) { edit_kind_ = kind; }
   virtual void SetValueKind(ValueStyle kind) { value_kind_ = kind; }
