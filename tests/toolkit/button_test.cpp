@@ -203,10 +203,8 @@ TEST_F(ButtonTest, IconBesideTheTextSizesTheFrame) {
   EXPECT_EQ(button.GetLabelView().GetLeft(), 24 + 5);
   EXPECT_EQ(button.GetIconView().GetTop(), 40 / 2 - 24 / 2);
 
-  constexpr PropertyRecord kIconAbove[] = {{IconPlacement, IconLayout::IconAbove},
-                                           {IconSize, 24},
-                                           {TextWidth, 80},
-                                           {IconIndex, image::kCursorArrow}};
+  constexpr PropertyRecord kIconAbove[] = {
+      {IconPlacement, IconLayout::IconAbove}, {IconSize, 24}, {TextWidth, 80}, {IconIndex, image::kCursorArrow}};
   CButton& above = AddButton(kIconAbove);
   above.SetEditKind(ValueType::Unsigned8);
   above.SetDisplayValue(NumberValue(42));

@@ -214,10 +214,11 @@ TEST_F(IconTextButtonTest, MarkShowsUnderThePointerAndLightsUpOverItself) {
 
 TEST_F(IconTextButtonTest, TitleFitsAndTheIconGoesBesideIt) {
   const auto fitted = [](IconPlace place, int top) {
-    return std::vector<PropertyRecord>{
-        {Left, 100},        {Top, top},          {TextAutoSize, 1}, {TextWidth, 200},
-        {Height, 40},       {IconPlacement, place}, {IconSize, 24},    {IconIndex, image::kFavouriteStar},
-        {TextColor, kText}, {Background, kPlain}};
+    return std::vector<PropertyRecord>{{Left, 100},        {Top, top},
+                                       {TextAutoSize, 1},  {TextWidth, 200},
+                                       {Height, 40},       {IconPlacement, place},
+                                       {IconSize, 24},     {IconIndex, image::kFavouriteStar},
+                                       {TextColor, kText}, {Background, kPlain}};
   };
   const std::vector<PropertyRecord> left = fitted(IconPlace::Left, 100);
   const std::vector<PropertyRecord> right = fitted(IconPlace::Right, 150);
