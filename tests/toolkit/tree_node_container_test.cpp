@@ -53,8 +53,8 @@ class TreeTest : public ListTest {
     return node;
   }
 
-  void BuildTree() {
-    list = &AddList(0);
+  void BuildTree(CView& parent = Root()) {
+    list = &AddList(0, 40, parent);
     CView& content = *list->GetContentView();
     CView& a = *AddNode(content, u"A").GetContentView();
     AddNode(a, u"a1", false);
@@ -156,6 +156,41 @@ TEST_F(TreeTest, ExpanderFoldsAndTheListClosesUp) {
   Settle();
   EXPECT_TRUE(Node("B").IsExpanded());
   EXPECT_EQ(View("B").GetHeight(), 23);
+}
+
+// A new state folds an open node whole, so that its mark and its children agree and one click opens it again.
+TEST_F(TreeTest, NewStateFoldsTheChildrenToo) {
+  BuildTree();
+  Node("A").Expand();
+  Start();
+  EXPECT_EQ(View("A").GetHeight(), 92);
+  Node("A").SetState(WidgetState::Normal);
+  Settle();
+  EXPECT_FALSE(Node("A").IsExpanded());
+  EXPECT_THAT(Shown(), ElementsAre("A", "B", "C", "D"));
+  EXPECT_EQ(View("B").GetTop(), 23);
+  machine.pointer->Click(At("A", 5, 10));
+  Settle();
+  EXPECT_THAT(Shown(), ElementsAre("A", "B", "C", "D", "a1", "a2", "a3"));
+}
+
+// Keys that a node does not use itself go to the page as commands.
+TEST_F(TreeTest, LeafPassesFoldingAndTabOn) {
+  struct Page : CControl {
+    using CControl::CControl;
+    void OnCommand(uint32_t code) override { commands.push_back(code); }
+    std::vector<uint32_t> commands;
+  };
+  auto& page = AddControl<Page>(Root());
+  page.GetView()->SetBounds(0, 0, 640, 480);
+  BuildTree(*page.GetView());
+  Start();
+  focus.SetFocus(&View("D"));
+  Settle();
+  page.commands.clear();
+  for (const sim::Key key : {sim::key::kLeft, sim::key::kRight, sim::key::kTab}) Press(key);
+  EXPECT_THAT(page.commands, ElementsAre(command::kLeft, command::kRight, command::kTab));
+  EXPECT_EQ(Focused(), "D");
 }
 
 TEST_F(TreeTest, ButtonZoneActivatesOnlyAnItemThatCanBeChosen) {
