@@ -153,6 +153,7 @@ TEST_F(PageContainerTest, SlideComesFromTheRightAndAlwaysEndsAtHome) {
     page->RequestFadeOut();
     page->StartSlideAnimation();
     Settle(200ms);
+    EXPECT_TRUE(page->IsFadeOutRequested());
     EXPECT_TRUE(view.IsVisible());
     EXPECT_GT(view.GetAlpha(), 0);
     EXPECT_LT(view.GetAlpha(), 255);
@@ -194,6 +195,7 @@ TEST_F(PageContainerTest, SwitchReversedHalfWayLeavesTheShownPageVisibleInPlace)
   EXPECT_TRUE(shown.IsVisible());
   EXPECT_EQ(shown.GetAlpha(), 255);
   EXPECT_EQ(PlaceOf(shown), SkIPoint::Make(0, 0));
+  EXPECT_FALSE(pages[0]->IsFadeOutRequested());
   EXPECT_FALSE(pages[1]->GetView()->IsVisible());
   EXPECT_TRUE(gPageAnimationIdle);
   redraw.Update();

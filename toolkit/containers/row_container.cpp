@@ -101,7 +101,7 @@ void CRowContainer::OnCommand(uint32_t code) {
       view->BubbleCommand(code);
       SendEvent(WidgetEventType::RowFocusChanged, NumberValue(kFocusLeftRow));
       focused_ = false;
-      ShowFocusedImage(false);
+      if (HasFocusedImage()) ShowFocusedImage(false);
       highlight_->SetBackgroundColor(0);
       return;
     case command::kPointerEnter:
@@ -117,20 +117,6 @@ void CRowContainer::OnCommand(uint32_t code) {
       return;
     default: return view->BubbleCommand(code);
   }
-}
-
-// The row lights up under the pointer as it does under its children.
-void CRowContainer::OnPointerEnter(const PointerEvent& event) {
-  const Ref view = GetView();
-  const bool entering = !IsHovered();
-  CWidget::OnPointerEnter(event);
-  if (entering) OnCommand(command::kPointerEnter);
-}
-
-void CRowContainer::OnPointerLeave(const PointerEvent& event) {
-  const Ref view = GetView();
-  CWidget::OnPointerLeave(event);
-  OnCommand(command::kPointerLeave);
 }
 
 void CRowContainer::MoveFocus(uint32_t, FocusDirection direction) {

@@ -28,8 +28,6 @@ class CRowContainer final : public CWidget {
   CView& GetHighlightBar() const { return *highlight_; }
 
   void OnCommand(uint32_t code) override;
-  void OnPointerEnter(const PointerEvent& event) override;
-  void OnPointerLeave(const PointerEvent& event) override;
   void OnWidthChanged() override;
   void OnHeightChanged() override;
   void OnTopChanged() override;
