@@ -165,6 +165,19 @@ TEST_F(PageContainerTest, SlideComesFromTheRightAndAlwaysEndsAtHome) {
   }
 }
 
+TEST_F(PageContainerTest, PageThatGoesInTheMiddleOfItsSlideLetsValuesRefreshAgain) {
+  Start();
+  auto& page = AddPage(Root());
+  page.StartSlideAnimation();
+  Settle(100ms);
+  ASSERT_FALSE(gPageAnimationIdle);
+  const Weak<CView> view = page.GetView();
+  Remove(page);
+  Settle();
+  EXPECT_EQ(view, nullptr);
+  EXPECT_TRUE(gPageAnimationIdle);
+}
+
 // The setup turns pages as a page would on Page Down and Page Up: the shown one fades, the next slides in.
 TEST_F(PageContainerTest, SwitchReversedHalfWayLeavesTheShownPageVisibleInPlace) {
   auto& book = AddPage(Root());
