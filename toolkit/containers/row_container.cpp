@@ -1,5 +1,7 @@
 #include "toolkit/containers/row_container.h"
 
+#include <utility>
+
 #include "toolkit/containers/view_watch.h"
 #include "toolkit/core/application.h"
 #include "toolkit/core/screen_scale.h"
@@ -43,7 +45,10 @@ void CRowContainer::ApplyProperties(PropertyList properties) {
   if (view->Options().auto_height) {
     // The row is as high as what its layout needs.
     content_->Options().auto_height = true;
-    WatchView(*content_, view_event::kRelaidOut, *this, &CRowContainer::OnHeightChanged);
+    // Once, however often the properties are applied.
+    if (!std::exchange(watching_extent_, true)) {
+      WatchView(*content_, view_event::kRelaidOut, *this, &CRowContainer::OnHeightChanged);
+    }
     OnHeightChanged();
   } else {
     GetClientView().SetHeight(view->GetHeight());

@@ -47,4 +47,5 @@ class CRowContainer final : public CWidget {
   int last_extent_ = -1;
   RowMode mode_ = RowMode::PassArrows;
   bool hovered_ = false;
+  bool watching_extent_ = false;
 };
