@@ -153,6 +153,7 @@ TEST_F(PageContainerTest, SlideComesFromTheRightAndAlwaysEndsAtHome) {
     page->RequestFadeOut();
     page->StartSlideAnimation();
     Settle(200ms);
+    EXPECT_TRUE(page->IsFadeOutRequested());
     EXPECT_TRUE(view.IsVisible());
     EXPECT_GT(view.GetAlpha(), 0);
     EXPECT_LT(view.GetAlpha(), 255);
@@ -162,6 +163,19 @@ TEST_F(PageContainerTest, SlideComesFromTheRightAndAlwaysEndsAtHome) {
     EXPECT_FALSE(page->IsFadeOutRequested());
     EXPECT_TRUE(gPageAnimationIdle);
   }
+}
+
+TEST_F(PageContainerTest, PageThatGoesInTheMiddleOfItsSlideLetsValuesRefreshAgain) {
+  Start();
+  auto& page = AddPage(Root());
+  page.StartSlideAnimation();
+  Settle(100ms);
+  ASSERT_FALSE(gPageAnimationIdle);
+  const Weak<CView> view = page.GetView();
+  Remove(page);
+  Settle();
+  EXPECT_EQ(view, nullptr);
+  EXPECT_TRUE(gPageAnimationIdle);
 }
 
 // The setup turns pages as a page would on Page Down and Page Up: the shown one fades, the next slides in.
@@ -194,6 +208,7 @@ TEST_F(PageContainerTest, SwitchReversedHalfWayLeavesTheShownPageVisibleInPlace)
   EXPECT_TRUE(shown.IsVisible());
   EXPECT_EQ(shown.GetAlpha(), 255);
   EXPECT_EQ(PlaceOf(shown), SkIPoint::Make(0, 0));
+  EXPECT_FALSE(pages[0]->IsFadeOutRequested());
   EXPECT_FALSE(pages[1]->GetView()->IsVisible());
   EXPECT_TRUE(gPageAnimationIdle);
   redraw.Update();

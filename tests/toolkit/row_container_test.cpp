@@ -86,9 +86,14 @@ TEST_F(RowContainerTest, LightsUpWhileItHasTheFocusOrThePointer) {
   EXPECT_THAT(events.types, ElementsAre(3, 3, 3, 3));
   EXPECT_THAT(events.numbers, ElementsAre(3, 3));
 
+  // The row lights up under the pointer where its items are.
   machine.pointer->MoveTo({415, 110});
   Settle();
+  EXPECT_EQ(bar.GetBackgroundColor(), 0);
+  machine.pointer->MoveTo({150, 120});
+  Settle();
   EXPECT_EQ(bar.GetBackgroundColor(), kHoverBar);
+  machine.screen->SavePng("row_hovered");
   machine.pointer->MoveTo({600, 400});
   Settle();
   EXPECT_EQ(bar.GetBackgroundColor(), 0);

@@ -87,7 +87,7 @@ TEST_F(RowLayoutTest, ReorderKeepsTheItemOrderPastTheFirstHundredsAndSkipsLeaver
   CView& leaver = *children[3];
   std::rotate(layout->Items().begin(), layout->Items().begin() + 1, layout->Items().end());
   row.RemoveChild(leaver);
-  layout->Reorder(row);
+  layout->ApplyOrder(row);
   std::vector<CView*> expected(children.begin() + 1, children.end());
   expected.push_back(children[0]);
   std::erase(expected, &leaver);

@@ -45,18 +45,14 @@ void CHorizontalListContainer::ApplyProperties(PropertyList properties) {
 
 void CHorizontalListContainer::OnWidthChanged() {
   const Ref view = GetView();
-  CView& client = GetClientView();
-  client.SetWidth(view->GetWidth() - 2 * frame.inset_x);
-  if (!content_->Options().auto_width && !content_->Options().auto_size) content_->SetWidth(client.GetWidth());
-  scroller_.GetView()->SetWidth(client.GetWidth());
+  CWindow::OnWidthChanged();
+  scroller_.FitWidth(GetClientView().GetWidth());
 }
 
 void CHorizontalListContainer::OnHeightChanged() {
   const Ref view = GetView();
-  CView& client = GetClientView();
-  client.SetHeight(view->GetHeight() - 2 * frame.inset_y);
-  if (!content_->Options().auto_height && !content_->Options().auto_size) content_->SetHeight(client.GetHeight());
-  scroller_.GetView()->SetHeight(client.GetHeight());
+  CWindow::OnHeightChanged();
+  scroller_.FitHeight(GetClientView().GetHeight());
 }
 
 int CHorizontalListContainer::Margin() const { return Scaled(spacing_); }

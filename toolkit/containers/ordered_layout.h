@@ -1,4 +1,4 @@
-// The part that list and tree layouts share: the children in the order in which they arrived, an order that a
+// The part that list, tree and row layouts share: the children in the order in which they arrived, an order that a
 // container may change and then impose on the view's children.
 #pragma once
 

@@ -47,9 +47,10 @@ class CPageContainer : public CWidget, protected CTimerTarget {
   void StartSlideAnimation();
   void StopSlideAnimation();
   bool IsSliding() const { return sliding_; }
-  // The next slide fades the container out and hides it, instead of sliding it in.
+  // The next slide fades the container out and hides it, instead of sliding it in. The request holds until that fade
+  // ends, or is stopped.
   void RequestFadeOut() { fade_out_requested_ = true; }
-  bool IsFadeOutRequested() const { return fade_out_requested_; }
+  bool IsFadeOutRequested() const { return fade_out_requested_ || fading_; }
 
   PageNavigation GetNavigation() const { return navigation_; }
 

@@ -1,5 +1,7 @@
 #include "toolkit/containers/row_container.h"
 
+#include <utility>
+
 #include "toolkit/containers/view_watch.h"
 #include "toolkit/core/application.h"
 #include "toolkit/core/screen_scale.h"
@@ -43,7 +45,10 @@ void CRowContainer::ApplyProperties(PropertyList properties) {
   if (view->Options().auto_height) {
     // The row is as high as what its layout needs.
     content_->Options().auto_height = true;
-    WatchView(*content_, view_event::kRelaidOut, *this, &CRowContainer::OnHeightChanged);
+    // Once, however often the properties are applied.
+    if (!std::exchange(watching_extent_, true)) {
+      WatchView(*content_, view_event::kRelaidOut, *this, &CRowContainer::OnHeightChanged);
+    }
     OnHeightChanged();
   } else {
     GetClientView().SetHeight(view->GetHeight());
@@ -101,7 +106,7 @@ void CRowContainer::OnCommand(uint32_t code) {
       view->BubbleCommand(code);
       SendEvent(WidgetEventType::RowFocusChanged, NumberValue(kFocusLeftRow));
       focused_ = false;
-      ShowFocusedImage(false);
+      if (HasFocusedImage()) ShowFocusedImage(false);
       highlight_->SetBackgroundColor(0);
       return;
     case command::kPointerEnter:
@@ -117,20 +122,6 @@ void CRowContainer::OnCommand(uint32_t code) {
       return;
     default: return view->BubbleCommand(code);
   }
-}
-
-// The row lights up under the pointer as it does under its children.
-void CRowContainer::OnPointerEnter(const PointerEvent& event) {
-  const Ref view = GetView();
-  const bool entering = !IsHovered();
-  CWidget::OnPointerEnter(event);
-  if (entering) OnCommand(command::kPointerEnter);
-}
-
-void CRowContainer::OnPointerLeave(const PointerEvent& event) {
-  const Ref view = GetView();
-  CWidget::OnPointerLeave(event);
-  OnCommand(command::kPointerLeave);
 }
 
 void CRowContainer::MoveFocus(uint32_t, FocusDirection direction) {

@@ -28,8 +28,6 @@ class CRowContainer final : public CWidget {
   CView& GetHighlightBar() const { return *highlight_; }
 
   void OnCommand(uint32_t code) override;
-  void OnPointerEnter(const PointerEvent& event) override;
-  void OnPointerLeave(const PointerEvent& event) override;
   void OnWidthChanged() override;
   void OnHeightChanged() override;
   void OnTopChanged() override;
@@ -49,4 +47,5 @@ class CRowContainer final : public CWidget {
   int last_extent_ = -1;
   RowMode mode_ = RowMode::PassArrows;
   bool hovered_ = false;
+  bool watching_extent_ = false;
 };

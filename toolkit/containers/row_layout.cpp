@@ -32,11 +32,6 @@ bool KeepsItsPlace(const CView& child) { return child.Options().free_moving; }
 
 }  // namespace
 
-void CRowLayout::ChildAdded(CView& view, CView& child) {
-  Append(child);
-  Arrange(view);
-}
-
 void CRowLayout::Arrange(CView& view) {
   if (arranging_) {
     arrange_again_ = true;
@@ -123,11 +118,4 @@ void CRowLayout::MeasureContent(const CView& view) {
     first = false;
   }
   content_height_ = top == bottom ? 0 : bottom - top + 2 * margin_y;
-}
-
-void CRowLayout::Reorder(CView& view) {
-  const Ref held = &view;
-  std::erase_if(items_, [&](const Weak<CView>& item) { return !item || item->GetParent() != &view; });
-  for (const Weak<CView>& item : items_) view.MoveChildToEnd(*item);
-  Arrange(view);
 }

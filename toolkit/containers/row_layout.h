@@ -10,24 +10,16 @@
 
 #include <vector>
 
-#include "toolkit/core/layout_manager.h"
+#include "toolkit/containers/ordered_layout.h"
 #include "toolkit/core/view.h"
 
-class CRowLayout final : public CLayoutManager {
+// The children keep the order of their arrival, which ApplyOrder imposes on the view.
+class CRowLayout final : public COrderedLayout {
  public:
   // Any other mode lays rows from the top-left.
   static constexpr uint32_t kFillFromBottomRight = 3;
 
   void Arrange(CView& view) override;
-  void ChildAdded(CView& view, CView& child) override;
-  void ChildRemoved(CView& view, CView&) override { Arrange(view); }
-
-  // Children in the order of their arrival, which Reorder imposes on the view. A child that leaves stays here until
-  // then.
-  void Append(CView& child) { items_.emplace_back(&child); }
-  std::vector<Weak<CView>>& Items() { return items_; }
-  // Puts the view's children that are items in item order, after the others, and lays the view out again.
-  void Reorder(CView& view);
 
   // What the last layout needed from the top of the highest child to the bottom of the lowest, with a margin above
   // and below; -1 before the first layout. Children after the first hidden one do not count.
@@ -48,7 +40,6 @@ class CRowLayout final : public CLayoutManager {
   void ArrangeFromBottomRight(CView& view, Placed& placed) const;
   void MeasureContent(const CView& view);
 
-  std::vector<Weak<CView>> items_;
   int content_height_ = -1;
   bool arranging_ = false;
   bool arrange_again_ = false;

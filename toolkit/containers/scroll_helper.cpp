@@ -35,6 +35,16 @@ CScrollHelper::CScrollHelper(CView& view, AxisMode axes) : CControl(view), axes_
   if (CView* parent = view.GetParent()) parent->NotifyLayoutChildAdded(view);
 }
 
+void CScrollHelper::FitWidth(int width) {
+  if (content_ && !content_->Options().auto_width && !content_->Options().auto_size) content_->SetWidth(width);
+  GetView()->SetWidth(width);
+}
+
+void CScrollHelper::FitHeight(int height) {
+  if (content_ && !content_->Options().auto_height && !content_->Options().auto_size) content_->SetHeight(height);
+  GetView()->SetHeight(height);
+}
+
 void CScrollHelper::AttachContent(CView& content) {
   content_ = &content;
   scroller_.SetTarget(&content);

@@ -27,6 +27,11 @@ class CScrollHelper final : public CControl {
   // From the present sizes. A content view that has shrunk is moved back inside the new limits.
   void UpdateLimits();
 
+  // A list's client view has a new size: the helper's view takes it, and so does the content along an axis on which it
+  // does not size itself to what it holds.
+  void FitWidth(int width);
+  void FitHeight(int height);
+
   CKineticScroller& Scroller() { return scroller_; }
   // In the helper's view; none unless there is something to scroll through.
   std::optional<SkIRect> ThumbRect() const;
