@@ -166,6 +166,15 @@ TEST_F(EditBoxTest, WithAutoCommitTheFirstKeyReplacesTheTextAndLeavingCommits) {
   Settle();
   EXPECT_THAT(Committed(), ElementsAre(30));
   EXPECT_FALSE(box.IsEdited());
+
+  // Left with a number that the range refuses, the box shows the committed one again.
+  focus.SetFocus(box.GetView());
+  Type(u"7");
+  focus.SetFocus(&elsewhere);
+  Settle();
+  EXPECT_THAT(gRecordedHost.calls, Contains(kInvalidInputBox));
+  EXPECT_EQ(box.GetEditText(), u"30");
+  EXPECT_EQ(Shown(box), u"30");
 }
 
 TEST_F(EditBoxTest, InvalidNumberShowsOneBoxAndReturnsToThePageThatWasShown) {

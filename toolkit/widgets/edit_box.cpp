@@ -143,6 +143,8 @@ bool CEditBox::Enter() {
   }
   StopOnScreenKeyboard();
   edited_ = false;
+  // Leaving the box commits too, and a refused text must not stay on the screen then.
+  ShowEditText();
   return true;
 }
 
@@ -176,7 +178,7 @@ void CEditBox::CommitNumber() {
   }
   edited_ = false;
   const Value committed = ParseValueText(*edit_text_, edit_kind_, display_base_);
-  if (!GetView()->Options().focusable) return;
+  if (!HasCallback() || !GetView()->Options().focusable) return;
   SendEvent(WidgetEventType::Activated, committed);
   text_ = *edit_text_;
 }
