@@ -8,6 +8,7 @@
 namespace {
 
 constexpr SkColor kFill = 0x33ffffff;
+constexpr int kBorderWidth = 2;                 // So that the accent of the focus shows plainly.
 constexpr char16_t kRefusedCharacter = 0x2000;  // An owner's answer that means the same as 0.
 constexpr uint8_t kPlusStep = 1;
 constexpr uint8_t kMinusStep = 2;
@@ -21,6 +22,7 @@ char16_t Upper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_
 CEditBox::CEditBox(CView& view) : CTextEditor(view) {
   frame.border_color = look.border_colors.normal;
   frame.fill_color = kFill;
+  frame.border_width = kBorderWidth;
   view.SetShadow(true);
   view.SetFrameBorder(true);
   view.SetFrameFill(true);
