@@ -268,6 +268,13 @@ TEST_F(EditBoxTest, StringTakesNoControlCharactersAndABoxWithoutRoomTakesNothing
   Press(sim::key::kEnter);
   EXPECT_FALSE(full.GetEditText());
   EXPECT_EQ(Shown(full), u"kept");
+
+  // Without AutoCommit a '+' is a letter of a string, shown at once though it travels on.
+  CEditBox& plain = AddBox({ValueType::Text, kEightCharacters, std::u16string(u"c")}, 200);
+  focus.SetFocus(plain.GetView());
+  Press(u'+');
+  EXPECT_EQ(plain.GetEditText(), u"c+");
+  EXPECT_EQ(Shown(plain), u"c+");
 }
 
 TEST_F(EditBoxTest, AClickOffersTheKeyboardForTheKindAndLeavingEndsIt) {
