@@ -166,6 +166,15 @@ TEST_F(EditBoxTest, WithAutoCommitTheFirstKeyReplacesTheTextAndLeavingCommits) {
   Settle();
   EXPECT_THAT(Committed(), ElementsAre(30));
   EXPECT_FALSE(box.IsEdited());
+
+  // Left with a number that the range refuses, the box shows the committed one again.
+  focus.SetFocus(box.GetView());
+  Type(u"7");
+  focus.SetFocus(&elsewhere);
+  Settle();
+  EXPECT_THAT(gRecordedHost.calls, Contains(kInvalidInputBox));
+  EXPECT_EQ(box.GetEditText(), u"30");
+  EXPECT_EQ(Shown(box), u"30");
 }
 
 TEST_F(EditBoxTest, InvalidNumberShowsOneBoxAndReturnsToThePageThatWasShown) {
@@ -259,6 +268,13 @@ TEST_F(EditBoxTest, StringTakesNoControlCharactersAndABoxWithoutRoomTakesNothing
   Press(sim::key::kEnter);
   EXPECT_FALSE(full.GetEditText());
   EXPECT_EQ(Shown(full), u"kept");
+
+  // Without AutoCommit a '+' is a letter of a string, shown at once though it travels on.
+  CEditBox& plain = AddBox({ValueType::Text, kEightCharacters, std::u16string(u"c")}, 200);
+  focus.SetFocus(plain.GetView());
+  Press(u'+');
+  EXPECT_EQ(plain.GetEditText(), u"c+");
+  EXPECT_EQ(Shown(plain), u"c+");
 }
 
 TEST_F(EditBoxTest, AClickOffersTheKeyboardForTheKindAndLeavingEndsIt) {

@@ -90,4 +90,26 @@ TEST_F(LabelTest, ClickIsToldUnlessDisabledAndEachStateHasItsColours) {
   machine.screen->SavePng("label_disabled");
 }
 
+TEST_F(LabelTest, ATextWithABackgroundOfItsOwnStillShowsHoverAndFocus) {
+  constexpr SkColor kRow = 0xff202c36;
+  std::vector<PropertyRecord> look(std::begin(kLook), std::end(kLook));
+  look.push_back({Property::Background, kRow});
+  auto& label = Add<CLabel>(SkIRect::MakeXYWH(20, 20, 300, 40), look);
+  label.SetEditKind(ValueType::ReadOnlyText);
+  label.SetDisplayValue(std::u16string(u"Boot priority"));
+  focus.SetFocus(AddProbe("elsewhere", 500).GetView());
+  Start();
+  EXPECT_EQ(PixelAt(300, 25), kRow);
+  machine.pointer->MoveTo({300, 30});
+  Settle();
+  EXPECT_EQ(PixelAt(300, 25), kHover);
+  machine.pointer->MoveTo({550, 50});
+  focus.SetFocus(label.GetView());
+  Settle();
+  EXPECT_EQ(PixelAt(300, 25), kAccent);
+  focus.SetFocus(AddProbe("again elsewhere", 500).GetView());
+  Settle();
+  EXPECT_EQ(PixelAt(300, 25), kRow);
+}
+
 }  // namespace

@@ -98,6 +98,9 @@ TEST_F(MultiLineEditTest, BackspaceClosesTheGapBeforeTheCaret) {
   EXPECT_EQ(edit.GetCaret(), 1u);
   Type(u"X");
   EXPECT_EQ(edit.GetEditText(), u"aXc");
+  // Of the control characters only the line break is text.
+  Press(sim::key::Shift(sim::key::kTab));
+  EXPECT_EQ(edit.GetEditText(), u"aXc");
 }
 
 TEST_F(MultiLineEditTest, AKeyOnALongerStoredTextUndoesNothing) {

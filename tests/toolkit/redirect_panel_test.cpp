@@ -72,6 +72,11 @@ TEST_F(RedirectPanelTest, FrameSitsAroundTheKeyboardsPicture) {
   CRedirectPanel::UpdateLayout(false);
   EXPECT_EQ(panel.GetBarHeight(), 40);
 
+  // A keyboard that reports a size no screen has is not followed.
+  keyboard.size = {INT32_MAX, 0};
+  CRedirectPanel::UpdateLayout(true);
+  EXPECT_EQ(panel.GetView()->GetRect(), SkIRect::MakeXYWH(210, 460, 604, 42));
+
   keyboard.size = {300, 100};
   keyboard.place = {100, 300};
   const std::vector<uint32_t> drawn(300 * 100, SK_ColorWHITE);

@@ -8,6 +8,7 @@
 namespace {
 
 constexpr SkColor kFill = 0x33ffffff;
+constexpr int kBorderWidth = 2;                 // So that the accent of the focus shows plainly.
 constexpr char16_t kRefusedCharacter = 0x2000;  // An owner's answer that means the same as 0.
 constexpr uint8_t kPlusStep = 1;
 constexpr uint8_t kMinusStep = 2;
@@ -21,6 +22,7 @@ char16_t Upper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_
 CEditBox::CEditBox(CView& view) : CTextEditor(view) {
   frame.border_color = look.border_colors.normal;
   frame.fill_color = kFill;
+  frame.border_width = kBorderWidth;
   view.SetShadow(true);
   view.SetFrameBorder(true);
   view.SetFrameFill(true);
@@ -143,6 +145,8 @@ bool CEditBox::Enter() {
   }
   StopOnScreenKeyboard();
   edited_ = false;
+  // Leaving the box commits too, and a refused text must not stay on the screen then.
+  ShowEditText();
   return true;
 }
 
@@ -176,7 +180,7 @@ void CEditBox::CommitNumber() {
   }
   edited_ = false;
   const Value committed = ParseValueText(*edit_text_, edit_kind_, display_base_);
-  if (!GetView()->Options().focusable) return;
+  if (!HasCallback() || !GetView()->Options().focusable) return;
   SendEvent(WidgetEventType::Activated, committed);
   text_ = *edit_text_;
 }

@@ -36,7 +36,8 @@ void CLabel::ApplyProperties(PropertyList properties) {
     }
   }
   ApplyFont();
-  if (look.background_colors.normal != 0) text.SetBackgroundColor(look.background_colors.normal);
+  text_has_background_ = look.background_colors.normal != 0;
+  if (text_has_background_) text.SetBackgroundColor(look.background_colors.normal);
   KeepFrameBackground();
   text.Options().auto_height = view->Options().auto_height;
   text.Options().auto_width = view->Options().auto_width;
@@ -77,7 +78,13 @@ void CLabel::SetState(WidgetState state) {
   RefreshVisualState();
 }
 
-void CLabel::RefreshVisualState() { ShowStateColors(true); }
+void CLabel::RefreshVisualState() {
+  ShowStateColors(true);
+  // A text with a background of its own covers the frame's, which must still show hover and focus.
+  CView& text = GetTextView();
+  const SkColor shown = GetView()->GetBackgroundColor();
+  if (text_has_background_ && text.GetBackgroundColor() != shown) text.SetBackgroundColor(shown);
+}
 
 void CLabel::OnClick(const PointerEvent&) {
   if (IsDisabledOrHidden()) return;

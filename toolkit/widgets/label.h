@@ -28,4 +28,5 @@ class CLabel : public CTextWidget {
  private:
   std::u16string text_;
   uint16_t fixed_height_ = 0;  // Kept while the text fits in it.
+  bool text_has_background_ = false;
 };

@@ -11,8 +11,9 @@ constexpr SkColor kPictureBackground = 0xffefefef;
 constexpr SkColor kFrameColor = 0xfff08040;
 constexpr int kPictureMargin = 2;
 constexpr int kBarHeightDivisor = 5;  // The band over the picture is a fifth of its height.
-// Larger than any screen, so that a keyboard that reports nonsense cannot make the panel take all memory.
-constexpr uint64_t kMostPixels = 4096 * 4096;
+// Larger than any screen, so that a keyboard that reports nonsense can neither make the panel take all memory nor
+// overflow its geometry.
+constexpr UINT32 kMostPixels = 4096;  // On either side.
 
 Weak<CRedirectPanel> gPanel;
 
@@ -44,7 +45,7 @@ void CRedirectPanel::Update(bool fetch, std::span<const uint32_t> pixels) {
     keyboard->GetPosition(keyboard, 0, &left, &top);
     keyboard->GetSize(keyboard, &width, &height);
   }
-  if (static_cast<uint64_t>(width) * height > kMostPixels) return;
+  if (width > kMostPixels || height > kMostPixels) return;
   if (height != 0) bar_height_ = static_cast<int>(height / kBarHeightDivisor);
 
   const int frame_left = static_cast<int>(left) - frame.inset_x - kPictureMargin;

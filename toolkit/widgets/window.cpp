@@ -41,7 +41,11 @@ void CWindow::Draw(SkCanvas& canvas) {
     draw(SkPaint::kFill_Style, frame.shadow_color);
     paint.setMaskFilter(nullptr);
   }
-  if (view.HasFrameBorder()) draw(SkPaint::kStroke_Style, frame.border_color);
+  if (view.HasFrameBorder()) {
+    paint.setStrokeWidth(SkIntToScalar(frame.border_width));
+    draw(SkPaint::kStroke_Style, frame.border_color);
+    paint.setStrokeWidth(0);
+  }
   if (view.HasFrameFill()) draw(SkPaint::kFill_Style, frame.fill_color);
 }
 

@@ -10,6 +10,7 @@ struct FrameStyle {
   SkColor fill_color = 0x80ffffff;
   SkColor border_color = 0xff404040;
   SkColor shadow_color = SK_ColorBLACK;
+  int border_width = 0;  // 0 is the thinnest line the screen shows.
   int corner_radius = 5;
   int shadow_size = 10;  // The frame is drawn this far inside the view, with or without a shadow.
 };
