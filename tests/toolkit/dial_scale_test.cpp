@@ -21,6 +21,7 @@ class TickRecorder : public SkCanvas {
   struct Drawn {
     std::vector<Tick> ticks;
     std::vector<std::string> numbers;
+    std::vector<SkScalar> starts;  // Of the numbers, across their tick.
   };
   Drawn drawn;
   SkColor major_color = 0;
@@ -36,6 +37,7 @@ class TickRecorder : public SkCanvas {
   void onDrawText(const void* text, size_t bytes, SkScalar x, SkScalar y, const SkPaint& paint) override {
     const std::u16string_view digits(static_cast<const char16_t*>(text), bytes / sizeof(char16_t));
     drawn.numbers.emplace_back(digits.begin(), digits.end());
+    drawn.starts.push_back(x);
   }
 };
 
@@ -87,6 +89,10 @@ TEST_F(DialScaleTest, TicksStandAroundTheArcWithANumberAtEachMajorOne) {
     const TickRecorder::Drawn drawn = Record(dial);
     EXPECT_EQ(drawn.ticks.size(), ticks) << start << ".." << end;
     EXPECT_THAT(drawn.numbers, ElementsAreArray(numbers)) << start << ".." << end;
+    // Each number starts where its digits, taken as half as wide as high, would be centred on a 200-pixel dial.
+    for (size_t i = 0; i < drawn.numbers.size(); ++i) {
+      EXPECT_EQ(drawn.starts[i], (200 - 10 * static_cast<int>(drawn.numbers[i].size()) / 2) / 2) << drawn.numbers[i];
+    }
     for (size_t i = 0; i < drawn.ticks.size(); ++i) {
       EXPECT_EQ(drawn.ticks[i].major, i % 5 == 0);
       EXPECT_EQ(drawn.ticks[i].degrees, (90 + start + 6 * static_cast<int>(i)) % 360);
