@@ -103,6 +103,23 @@ TEST_F(ClockDisplayTest, FiguresTakeTheColourOfTheLook) {
   EXPECT_EQ(shown("disabled"), SK_ColorWHITE);
 }
 
+TEST_F(ClockDisplayTest, ItsButtonLightsUpUnderThePointer) {
+  AddClock();
+  Start();
+  const auto lit = [&] {
+    redraw.Update();
+    const SkColor inside = redraw.GetScreenBitmap().getColor(258, 112);  // Of the face, clear of the cursor.
+    return SkColorGetB(inside) > 0xc0 && SkColorGetR(inside) < 0x80;
+  };
+  EXPECT_FALSE(lit());
+  machine.pointer->MoveTo({266, 104});
+  Settle();
+  EXPECT_TRUE(lit());
+  machine.pointer->MoveTo({500, 300});
+  Settle();
+  EXPECT_FALSE(lit());
+}
+
 TEST_F(ClockDisplayTest, WithoutATimerTheClockKeepsItsFirstReading) {
   std::vector<Probe*> others;
   for (int i = 0; i < 64; ++i) {
