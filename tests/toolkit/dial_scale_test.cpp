@@ -45,12 +45,12 @@ class DialScaleTest : public ToolkitTest {
  protected:
   DialScaleTest() { LocateProtocol<IMAGE_RESOURCE_PROTOCOL>()->OpenPackage(&kDefaultImagePackageGuid); }
 
-  CDialScale& AddDial(int start, int end) {
+  CDialScale& AddDial(int start, int end, int size = 200) {
     auto& dial = AddControl<CDialScale>(Root());
     properties_ = {{Property::Left, 40},
                    {Property::Top, 40},
-                   {Property::Width, 200},
-                   {Property::Height, 200},
+                   {Property::Width, size},
+                   {Property::Height, size},
                    {Property::DialStartAngle, start},
                    {Property::DialEndAngle, end}};
     dial.ApplyProperties(properties_);
@@ -126,10 +126,7 @@ TEST_F(DialScaleTest, NeedleAndTextFollowTheValue) {
 }
 
 TEST_F(DialScaleTest, NeedleTurnsAboutTheMiddleOfTheDial) {
-  CDialScale& dial = AddDial(135, 405);
-  dial.SetEditKind(ValueType::Unsigned16);
-  CView& view = *dial.GetView();
-  const auto accent_at = [&](int x, int y) {
+  const auto accent_at = [&](const CView& view, int x, int y) {
     redraw.Update();
     const SkColor color = redraw.GetScreenBitmap().getColor(view.GetAbsoluteX() + x, view.GetAbsoluteY() + y);
     return SkColorGetB(color) > 0xc0 && SkColorGetR(color) < 0x80;
@@ -139,14 +136,22 @@ TEST_F(DialScaleTest, NeedleTurnsAboutTheMiddleOfTheDial) {
     uint64_t value;
     SkIPoint point;
   } cases[] = {{0, {68, 132}}, {450, {100, 55}}, {900, {132, 132}}};
-  for (const auto& [value, point] : cases) {
-    dial.SetDisplayValue(NumberValue(value));
-    EXPECT_TRUE(accent_at(point.x(), point.y())) << value;
-    EXPECT_FALSE(accent_at(200 - point.x(), 200 - point.y())) << value;
-    machine.screen->SavePng("dial_" + std::to_string(value));
+  for (const int size : {200, 120}) {
+    CDialScale& dial = AddDial(135, 405, size);
+    dial.SetEditKind(ValueType::Unsigned16);
+    const CView& view = *dial.GetView();
+    const auto scaled = [&](SkIPoint point) { return SkIPoint::Make(point.x() * size / 200, point.y() * size / 200); };
+    for (const auto& [value, point] : cases) {
+      dial.SetDisplayValue(NumberValue(value));
+      const SkIPoint on = scaled(point);
+      const SkIPoint opposite = scaled({200 - point.x(), 200 - point.y()});
+      EXPECT_TRUE(accent_at(view, on.x(), on.y())) << size << ": " << value;
+      EXPECT_FALSE(accent_at(view, opposite.x(), opposite.y())) << size << ": " << value;
+      if (size == 200) machine.screen->SavePng("dial_" + std::to_string(value));
+    }
+    dial.SetState(WidgetState::Hidden);
+    EXPECT_FALSE(accent_at(view, scaled({100, 55}).x(), scaled({100, 55}).y()));
   }
-  dial.SetState(WidgetState::Hidden);
-  EXPECT_FALSE(accent_at(100, 55));
 }
 
 }  // namespace
