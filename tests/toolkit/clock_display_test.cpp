@@ -120,6 +120,17 @@ TEST_F(ClockDisplayTest, ItsButtonLightsUpUnderThePointer) {
   EXPECT_FALSE(lit());
 }
 
+TEST_F(ClockDisplayTest, ItsButtonMayOutliveTheClock) {
+  CClockDisplay& clock = AddClock();
+  CButton& button = clock.GetIconButton();
+  const Ref kept = button.GetView();
+  const Weak<CView> gone = clock.GetView();
+  Root().RemoveChild(*clock.GetView());
+  ASSERT_EQ(gone, nullptr);
+  button.OnFocusIn();
+  EXPECT_THAT(recorder.Take(), IsEmpty());
+}
+
 TEST_F(ClockDisplayTest, WithoutATimerTheClockKeepsItsFirstReading) {
   std::vector<Probe*> others;
   for (int i = 0; i < 64; ++i) {

@@ -118,6 +118,12 @@ TEST_F(DialScaleTest, NeedleAndTextFollowTheValue) {
     EXPECT_EQ(dial.GetNeedleView().GetRotation(), rotation) << value;
     EXPECT_EQ(dial.GetValueText().GetText(), text);
   }
+  // The value's text stands in the middle, and new angles turn the needle at once.
+  const CView& text = *AddDial(0, 270).GetValueText().GetView();
+  EXPECT_EQ(text.GetLeft(), (200 - text.GetWidth()) / 2);
+  EXPECT_EQ(text.GetTop(), static_cast<int>(200 * 0.57f));
+  EXPECT_EQ(AddDial(135, 405).GetNeedleView().GetRotation(), 225);
+
   CDialScale& dial = AddDial(0, 270);
   dial.SetEditKind(ValueType::Signed16);
   dial.SetValue(NumericRange{.maximum = 900, .format = DisplayFormat::Hexadecimal});
