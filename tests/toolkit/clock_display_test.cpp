@@ -98,6 +98,8 @@ TEST_F(ClockDisplayTest, FiguresTakeTheColourOfTheLook) {
   EXPECT_EQ(shown("hovered_focused"), SK_ColorWHITE);
   clock.OnPointerLeave({});
   EXPECT_EQ(shown("focused"), 0xff1cecfe);
+  // The tinted panel reaches the corner, where the date and the button begin.
+  EXPECT_NE(redraw.GetScreenBitmap().getColor(100, 100), Screen().GetBackgroundColor());
   clock.OnFocusOut();
   clock.SetState(WidgetState::Disabled);
   EXPECT_EQ(shown("disabled"), SK_ColorWHITE);
