@@ -98,9 +98,39 @@ TEST_F(ClockDisplayTest, FiguresTakeTheColourOfTheLook) {
   EXPECT_EQ(shown("hovered_focused"), SK_ColorWHITE);
   clock.OnPointerLeave({});
   EXPECT_EQ(shown("focused"), 0xff1cecfe);
+  // The tinted panel reaches the corner, where the date and the button begin.
+  EXPECT_NE(redraw.GetScreenBitmap().getColor(100, 100), Screen().GetBackgroundColor());
   clock.OnFocusOut();
   clock.SetState(WidgetState::Disabled);
   EXPECT_EQ(shown("disabled"), SK_ColorWHITE);
+}
+
+TEST_F(ClockDisplayTest, ItsButtonLightsUpUnderThePointer) {
+  AddClock();
+  Start();
+  const auto lit = [&] {
+    redraw.Update();
+    const SkColor inside = redraw.GetScreenBitmap().getColor(258, 112);  // Of the face, clear of the cursor.
+    return SkColorGetB(inside) > 0xc0 && SkColorGetR(inside) < 0x80;
+  };
+  EXPECT_FALSE(lit());
+  machine.pointer->MoveTo({266, 104});
+  Settle();
+  EXPECT_TRUE(lit());
+  machine.pointer->MoveTo({500, 300});
+  Settle();
+  EXPECT_FALSE(lit());
+}
+
+TEST_F(ClockDisplayTest, ItsButtonMayOutliveTheClock) {
+  CClockDisplay& clock = AddClock();
+  CButton& button = clock.GetIconButton();
+  const Ref kept = button.GetView();
+  const Weak<CView> gone = clock.GetView();
+  Root().RemoveChild(*clock.GetView());
+  ASSERT_EQ(gone, nullptr);
+  button.OnFocusIn();
+  EXPECT_THAT(recorder.Take(), IsEmpty());
 }
 
 TEST_F(ClockDisplayTest, WithoutATimerTheClockKeepsItsFirstReading) {

@@ -21,6 +21,7 @@ class TickRecorder : public SkCanvas {
   struct Drawn {
     std::vector<Tick> ticks;
     std::vector<std::string> numbers;
+    std::vector<SkScalar> starts;  // Of the numbers, across their tick.
   };
   Drawn drawn;
   SkColor major_color = 0;
@@ -36,6 +37,7 @@ class TickRecorder : public SkCanvas {
   void onDrawText(const void* text, size_t bytes, SkScalar x, SkScalar y, const SkPaint& paint) override {
     const std::u16string_view digits(static_cast<const char16_t*>(text), bytes / sizeof(char16_t));
     drawn.numbers.emplace_back(digits.begin(), digits.end());
+    drawn.starts.push_back(x);
   }
 };
 
@@ -43,12 +45,12 @@ class DialScaleTest : public ToolkitTest {
  protected:
   DialScaleTest() { LocateProtocol<IMAGE_RESOURCE_PROTOCOL>()->OpenPackage(&kDefaultImagePackageGuid); }
 
-  CDialScale& AddDial(int start, int end) {
+  CDialScale& AddDial(int start, int end, int size = 200) {
     auto& dial = AddControl<CDialScale>(Root());
     properties_ = {{Property::Left, 40},
                    {Property::Top, 40},
-                   {Property::Width, 200},
-                   {Property::Height, 200},
+                   {Property::Width, size},
+                   {Property::Height, size},
                    {Property::DialStartAngle, start},
                    {Property::DialEndAngle, end}};
     dial.ApplyProperties(properties_);
@@ -87,6 +89,10 @@ TEST_F(DialScaleTest, TicksStandAroundTheArcWithANumberAtEachMajorOne) {
     const TickRecorder::Drawn drawn = Record(dial);
     EXPECT_EQ(drawn.ticks.size(), ticks) << start << ".." << end;
     EXPECT_THAT(drawn.numbers, ElementsAreArray(numbers)) << start << ".." << end;
+    // Each number starts where its digits, taken as half as wide as high, would be centred on a 200-pixel dial.
+    for (size_t i = 0; i < drawn.numbers.size(); ++i) {
+      EXPECT_EQ(drawn.starts[i], (200 - 10 * static_cast<int>(drawn.numbers[i].size()) / 2) / 2) << drawn.numbers[i];
+    }
     for (size_t i = 0; i < drawn.ticks.size(); ++i) {
       EXPECT_EQ(drawn.ticks[i].major, i % 5 == 0);
       EXPECT_EQ(drawn.ticks[i].degrees, (90 + start + 6 * static_cast<int>(i)) % 360);
@@ -112,6 +118,12 @@ TEST_F(DialScaleTest, NeedleAndTextFollowTheValue) {
     EXPECT_EQ(dial.GetNeedleView().GetRotation(), rotation) << value;
     EXPECT_EQ(dial.GetValueText().GetText(), text);
   }
+  // The value's text stands in the middle, and new angles turn the needle at once.
+  const CView& text = *AddDial(0, 270).GetValueText().GetView();
+  EXPECT_EQ(text.GetLeft(), (200 - text.GetWidth()) / 2);
+  EXPECT_EQ(text.GetTop(), static_cast<int>(200 * 0.57f));
+  EXPECT_EQ(AddDial(135, 405).GetNeedleView().GetRotation(), 225);
+
   CDialScale& dial = AddDial(0, 270);
   dial.SetEditKind(ValueType::Signed16);
   dial.SetValue(NumericRange{.maximum = 900, .format = DisplayFormat::Hexadecimal});
@@ -120,10 +132,7 @@ TEST_F(DialScaleTest, NeedleAndTextFollowTheValue) {
 }
 
 TEST_F(DialScaleTest, NeedleTurnsAboutTheMiddleOfTheDial) {
-  CDialScale& dial = AddDial(135, 405);
-  dial.SetEditKind(ValueType::Unsigned16);
-  CView& view = *dial.GetView();
-  const auto accent_at = [&](int x, int y) {
+  const auto accent_at = [&](const CView& view, int x, int y) {
     redraw.Update();
     const SkColor color = redraw.GetScreenBitmap().getColor(view.GetAbsoluteX() + x, view.GetAbsoluteY() + y);
     return SkColorGetB(color) > 0xc0 && SkColorGetR(color) < 0x80;
@@ -133,14 +142,22 @@ TEST_F(DialScaleTest, NeedleTurnsAboutTheMiddleOfTheDial) {
     uint64_t value;
     SkIPoint point;
   } cases[] = {{0, {68, 132}}, {450, {100, 55}}, {900, {132, 132}}};
-  for (const auto& [value, point] : cases) {
-    dial.SetDisplayValue(NumberValue(value));
-    EXPECT_TRUE(accent_at(point.x(), point.y())) << value;
-    EXPECT_FALSE(accent_at(200 - point.x(), 200 - point.y())) << value;
-    machine.screen->SavePng("dial_" + std::to_string(value));
+  for (const int size : {200, 120}) {
+    CDialScale& dial = AddDial(135, 405, size);
+    dial.SetEditKind(ValueType::Unsigned16);
+    const CView& view = *dial.GetView();
+    const auto scaled = [&](SkIPoint point) { return SkIPoint::Make(point.x() * size / 200, point.y() * size / 200); };
+    for (const auto& [value, point] : cases) {
+      dial.SetDisplayValue(NumberValue(value));
+      const SkIPoint on = scaled(point);
+      const SkIPoint opposite = scaled({200 - point.x(), 200 - point.y()});
+      EXPECT_TRUE(accent_at(view, on.x(), on.y())) << size << ": " << value;
+      EXPECT_FALSE(accent_at(view, opposite.x(), opposite.y())) << size << ": " << value;
+      if (size == 200) machine.screen->SavePng("dial_" + std::to_string(value));
+    }
+    dial.SetState(WidgetState::Hidden);
+    EXPECT_FALSE(accent_at(view, scaled({100, 55}).x(), scaled({100, 55}).y()));
   }
-  dial.SetState(WidgetState::Hidden);
-  EXPECT_FALSE(accent_at(100, 55));
 }
 
 }  // namespace

@@ -246,10 +246,16 @@ TEST_F(IconTextButtonTest, TitleFitsAndTheIconGoesBesideIt) {
   on_left.SetDisplayValue({});
   EXPECT_EQ(on_left.GetTitle().GetText(), u"Fan");
 
-  // Without the fitting, the title still shows its text.
-  CIconTextButton& fixed = AddEntry();
-  EXPECT_EQ(fixed.GetTitle().GetText(), u"Boot priority");
-  EXPECT_EQ(fixed.GetView()->GetWidth(), 362);
+  // Without the fitting, the title still shows its text and the mark sits at the right edge, with an icon or without.
+  std::vector<PropertyRecord> with_icon(std::begin(kEntry), std::end(kEntry));
+  with_icon.push_back({IconPlacement, IconPlace::Left});
+  with_icon.push_back({IconIndex, image::kFavouriteStar});
+  for (const PropertyList properties : {PropertyList(kEntry), PropertyList(with_icon)}) {
+    CIconTextButton& fixed = AddEntry(properties);
+    EXPECT_EQ(fixed.GetTitle().GetText(), u"Boot priority");
+    EXPECT_EQ(fixed.GetView()->GetWidth(), 362);
+    EXPECT_EQ(fixed.GetIndicatorView().GetRect(), SkIRect::MakeXYWH(447, 110, 10, 10));
+  }
 }
 
 }  // namespace

@@ -148,6 +148,44 @@ TEST_F(ImageWidgetsTest, ImageButtonPicksItsPictureByStateAndReportsClicks) {
   EXPECT_EQ(Shown(plain.GetImageView()), Picture(image::kSwitchOn)) << "no hover picture, no change";
 }
 
+// The second index scheme: the hover slot at rest, the hover+focused slot under the pointer, and with the focus the
+// focused slot laid over the hover slot.
+TEST_F(ImageWidgetsTest, ImageButtonWithOnePackagePicksTheOtherSlots) {
+  constexpr PropertyRecord kSlots[] = {{Left, 100},
+                                       {Top, 100},
+                                       {Width, 96},
+                                       {Height, 32},
+                                       {ImageIndex, image::kSwitchOff},
+                                       {FocusedImageIndex, image::kSwitchFocusedOff},
+                                       {HoverImageIndex, image::kSwitchHoverOff},
+                                       {HoverFocusedImageIndex, image::kSwitchHoverFocusedOff}};
+  CImageButton& button = Add<CImageButton>(kSlots);
+  button.single_package = true;
+  ASSERT_NE(Picture(image::kSwitchHoverOff)->getColor(20, 16), Picture(image::kSwitchFocusedOff)->getColor(20, 16));
+  const struct {
+    const char* look;
+    std::function<void()> enter;
+    uint16_t image;
+    uint16_t seen;  // On top.
+  } cases[] = {
+      {"plain", [&] { button.RefreshVisualState(); }, image::kSwitchHoverOff, image::kSwitchHoverOff},
+      {"focused", [&] { button.OnFocusIn(); }, image::kSwitchHoverOff, image::kSwitchFocusedOff},
+      {"hovered", [&] { button.OnPointerEnter({}); }, image::kSwitchHoverFocusedOff, image::kSwitchHoverFocusedOff},
+      {"focus gone",
+       [&] {
+         button.OnPointerLeave({});
+         button.OnFocusOut();
+       },
+       image::kSwitchHoverOff, image::kSwitchHoverOff},
+  };
+  for (const auto& [look, enter, image, seen] : cases) {
+    enter();
+    redraw.Update();
+    EXPECT_EQ(Shown(button.GetImageView()), Picture(image)) << look;
+    EXPECT_EQ(redraw.GetScreenBitmap().getColor(120, 116), Picture(seen)->getColor(20, 16)) << look;
+  }
+}
+
 TEST_F(ImageWidgetsTest, SlideBringsTheNewPictureInFromTheRight) {
   constexpr PropertyRecord kSlide[] = {{Left, 100}, {Width, 200}, {Height, 40}, {ImageIndex, image::kSwitchOff}};
   auto& picture = Add<CAnimatedImage>(kSlide);

@@ -27,7 +27,13 @@ TEST_F(ProgressBarTest, FillsItsPartOfTheTrack) {
     uint32_t divisor;
     int width;
   } cases[] = {
-      {50, 0, 100}, {50, 200, 50}, {0, 0, 0}, {100, 0, 200}, {300, 200, 200}, {0x1'0000'0032, 0, 100},
+      {50, 0, 100},
+      {50, 200, 50},
+      {0, 0, 0},
+      {100, 0, 200},
+      {300, 200, 200},
+      {0x1'0000'0032, 0, 100},
+      {50'000'000, 100'000'000, 100},
   };
   for (const auto& [value, divisor, width] : cases) {
     bar.SetDisplayValue(NumberValue(value), divisor);

@@ -48,6 +48,8 @@ CClockDisplay::CClockDisplay(CView& view)
       weekday_text_(&AddText(GetClientView(), kSmallFontSize)),
       icon_button_(&AddControl<CButton>(GetClientView())) {
   view.Options().focusable = true;
+  // The panel of the hovered and focused looks reaches the edges, where the date, the weekday and the button begin.
+  frame.shadow_size = 0;
   icon_button_->SetUserData(reinterpret_cast<uintptr_t>(this));
   icon_button_->GetView()->SetBounds(ScaledX(kIconLeft), 0, ScaledX(kIconSize), ScaledY(kIconSize));
   icon_button_->SetCallback(&OnIconEvent);

@@ -19,23 +19,27 @@ constexpr float kTitleBaseline = 80;
 constexpr float kFullCircle = 360;
 constexpr float kFirstTickTurn = 90;  // From twelve o'clock to the place of angle 0.
 
-// A text centred on `x`.
-void DrawCentred(SkCanvas& canvas, const std::u16string& text, float x, float baseline, int size, SkColor color) {
+// A number or the title, from `x` on.
+void DrawLabel(SkCanvas& canvas, const std::u16string& text, float x, float baseline, int size, SkColor color) {
   SkPaint paint;
   paint.setAntiAlias(true);
   paint.setTextEncoding(SkPaint::kUTF16_TextEncoding);
   paint.setTypeface(ChooseTypeface(std::nullopt));
   if (size > 0) paint.setTextSize(SkIntToScalar(size));
   paint.setColor(color);
-  const size_t bytes = text.size() * sizeof(char16_t);
-  canvas.drawText(text.data(), bytes, x - paint.measureText(text.data(), bytes) / 2, baseline, paint);
+  canvas.drawText(text.data(), text.size() * sizeof(char16_t), x, baseline, paint);
+}
+
+// Where a text of `characters` glyphs starts: the glyphs are taken as half as wide as they are high.
+float LabelLeft(int width, int size, size_t characters) {
+  return static_cast<float>((width - size * static_cast<int>(characters) / 2) / 2);
 }
 
 // Turns what is drawn next clockwise about (x, y).
 void RotateAbout(SkCanvas& canvas, SkScalar degrees, SkScalar x, SkScalar y) {
-  canvas.translate(x, y);
-  canvas.rotate(degrees);
-  canvas.translate(-x, -y);
+  SkMatrix turn;
+  turn.setRotate(degrees, x, y);
+  canvas.concat(turn);
 }
 
 }  // namespace
@@ -167,8 +171,9 @@ void CDialScale::DrawTicks(SkCanvas& canvas) const {
     // On a full circle the last number would cover the first.
     if (major && !(angle == end_angle && span == kFullCircle)) {
       const int number = std::isfinite(label) ? static_cast<int>(label) : 0;
-      DrawCentred(canvas, FormatDecimal(number), center_x, outer + SkIntToScalar(major_tick_length) + kLabelGap,
-                  label_size, label_color);
+      const std::u16string digits = FormatDecimal(number);
+      DrawLabel(canvas, digits, LabelLeft(width, label_size, digits.size()),
+                outer + SkIntToScalar(major_tick_length) + kLabelGap, label_size, label_color);
       label += label_step;
     }
     RotateAbout(canvas, minor_step, center_x, center_y);
@@ -177,5 +182,6 @@ void CDialScale::DrawTicks(SkCanvas& canvas) const {
 
 void CDialScale::DrawTitle(SkCanvas& canvas) const {
   if (title.empty()) return;
-  DrawCentred(canvas, title, SkIntToScalar(GetView()->GetWidth() / 2), kTitleBaseline, title_size, title_color);
+  DrawLabel(canvas, title, LabelLeft(GetView()->GetWidth(), title_size, title.size()), kTitleBaseline, title_size,
+            title_color);
 }

@@ -13,13 +13,6 @@ constexpr uint32_t kFanPeriod = 62;
 constexpr uint16_t kDegreesPerTick = 24;
 constexpr uint16_t kFullTurn = 360;
 
-// Turns what is drawn next clockwise about (x, y).
-void RotateAbout(SkCanvas& canvas, SkScalar degrees, SkScalar x, SkScalar y) {
-  canvas.translate(x, y);
-  canvas.rotate(degrees);
-  canvas.translate(-x, -y);
-}
-
 }  // namespace
 
 CSpinner::CSpinner(CView& view) : CWidget(view), tick_animation_(*this, kStartPeriod, EaseLinear, kTickAnimation) {
@@ -83,7 +76,9 @@ void CSpinner::Draw(SkCanvas& canvas) {
   if (!picture) return;  // Neither the picture nor the placeholder could be had.
   const SkAutoCanvasRestore restore(&canvas, true);
   if (rotating_image != 0 && rotate) {
-    RotateAbout(canvas, angle_, SkIntToScalar(view.GetWidth() / 2), SkIntToScalar(view.GetHeight() / 2));
+    SkMatrix turn;
+    turn.setRotate(angle_, SkIntToScalar(view.GetWidth() / 2), SkIntToScalar(view.GetHeight() / 2));
+    canvas.concat(turn);
   }
   canvas.drawBitmapRect(*picture, SkRect::MakeIWH(view.GetWidth(), view.GetHeight()), nullptr);
 }
