@@ -114,6 +114,9 @@ TEST_F(DateTimeEditTest, KeysChooseAndStepTheDateFields) {
       {Date(5, 6, 2000),
        {sim::key::kRight, sim::key::kRight, sim::key::kRight, sim::key::kUp},
        {u" 06 ", u" 06 ", u"2000"}},
+      // A value outside its field's range steps as if it stood at the end it passed, never further out.
+      {Date(0, 6, 2024), {sim::key::kDown}, {u" 30 ", u" 06 ", u"2024"}},
+      {Date(5, 13, 2024), {sim::key::kRight, sim::key::kUp}, {u" 05 ", u" 01 ", u"2024"}},
   };
   Start();
   for (const auto& [start, keys, fields] : cases) {
@@ -260,6 +263,27 @@ TEST_F(DateTimeEditTest, LooksOfItsStates) {
   EXPECT_EQ(date.GetFieldView(1).GetForegroundColor(), kAccent);
   EXPECT_EQ(date.GetFieldView(0).GetForegroundColor(), kText);
   SCOPED_TRACE(machine.screen->SavePng("date_time_open"));
+}
+
+// A picture from a package needs its package and its index, which may come in either order.
+TEST_F(DateTimeEditTest, PackagePicturesReplaceTheOwnArtworkOnceBothHalvesHaveCome) {
+  static constexpr EFI_GUID kPackage{0x5e1f2d3c, 0x4b5a, 0x6978, {1, 2, 3, 4, 5, 6, 7, 8}};
+  auto& editor = Add<CDateEdit>(Date(1, 1, 2024), ValueType::Date);
+  const PropertyRecord pictures[] = {
+      {Property::DateTimeUpImagePackage, kPackage},     {Property::DateTimeUpImageIndex, 40},
+      {Property::DateTimeSetHoverImageIndex, 41},       {Property::DateTimeSetHoverImagePackage, kPackage},
+      {Property::DateTimeCancelImagePackage, kPackage},
+  };
+  editor.ApplyProperties(pictures);
+  for (size_t i = 0; i < CDateTimeEdit::kFieldCount; ++i) {
+    const ImageSlot& up = editor.GetUpButton(i).look.images.normal;
+    EXPECT_TRUE(up.package == kPackage && up.index == 40) << i;
+  }
+  const ImageSlot& set_hover = editor.GetSetButton().look.images.hover;
+  EXPECT_TRUE(set_hover.package == kPackage && set_hover.index == 41);
+  // Half a pair leaves the picture as it was.
+  const ImageSlot& cancel = editor.GetCancelButton().look.images.normal;
+  EXPECT_TRUE(cancel.package == kDefaultImagePackageGuid && cancel.index == image::kDateAction);
 }
 
 TEST_F(DateTimeEditTest, SetAndCancelFitTheirLabelsInEveryLanguage) {

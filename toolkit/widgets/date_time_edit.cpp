@@ -324,10 +324,10 @@ void CDateTimeEdit::ApplyOwnProperty(const PropertyRecord& record) {
       // The other half of the pair may still be the one given before.
       if (id == image.package) {
         images_[slot].package = record.AsGuid();
-        image_parts_[slot] = (image_parts_[slot] & ~kIndexGiven) | kPackageGiven;
+        image_parts_[slot] |= kPackageGiven;
       } else {
         images_[slot].index = record.AsIndex();
-        image_parts_[slot] = (image_parts_[slot] & ~kPackageGiven) | kIndexGiven;
+        image_parts_[slot] |= kIndexGiven;
       }
       if (image_parts_[slot] == (kPackageGiven | kIndexGiven))
         ShowImage(slot, images_[slot].package, images_[slot].index);
