@@ -4,6 +4,7 @@
 #include "platform/protocols/image_resource.h"
 #include "tests/toolkit/event_recorder.h"
 #include "tests/toolkit/toolkit_fixture.h"
+#include "toolkit/containers/page_container.h"
 
 namespace {
 
@@ -217,6 +218,38 @@ TEST_F(DateTimeEditTest, AReleaseElsewhereClosesThePopup) {
   Settle();
   EXPECT_FALSE(editor.IsPopupOpen());
   EXPECT_THAT(recorder.Take(), ElementsAre("23=3001", "23=3002"));
+}
+
+// The editor leaves Tab to its page, which moves the focus through the fields in their order and back to the editor.
+TEST_F(DateTimeEditTest, TheChosenFieldIsTheOneThePageGaveTheFocus) {
+  auto& page = AddControl<CPageContainer>(Root());
+  page.GetView()->SetBounds(0, 0, 640, 480);
+  auto& editor = AddControl<CDateEdit>(*page.GetView());
+  editor.ApplyProperties(kLook);
+  editor.SetEditKind(ValueType::Date);
+  editor.SetDisplayValue(Date(1, 1, 2024));
+  editor.SetFocusable(true);
+  editor.ToggleFocus();
+  focus.SetFocus(editor.GetView());
+  Start();
+  Press(sim::key::kEnter);
+  Press(sim::key::kTab);
+  EXPECT_EQ(focus.GetFocus(), &editor.GetFieldView(1));
+  EXPECT_EQ(editor.GetFieldView(1).GetForegroundColor(), kAccent);
+  EXPECT_EQ(editor.GetFieldView(0).GetForegroundColor(), kText);
+  Press(sim::key::kUp);
+  EXPECT_EQ(Fields(editor), (std::vector<std::u16string>{u" 01 ", u" 02 ", u"2024"}));
+  Press(sim::key::kRight);
+  EXPECT_EQ(focus.GetFocus(), &editor.GetFieldView(2));
+  EXPECT_EQ(editor.GetFieldView(1).GetForegroundColor(), kText);
+  EXPECT_EQ(editor.GetFieldView(2).GetForegroundColor(), kAccent);
+  SCOPED_TRACE(machine.screen->SavePng("date_time_tabbed"));
+  // From the last field the focus goes back to the editor; the popup stays open until it is closed.
+  Press(sim::key::kTab);
+  EXPECT_EQ(focus.GetFocus(), editor.GetView());
+  EXPECT_TRUE(editor.IsPopupOpen());
+  Press(sim::key::kEscape);
+  EXPECT_FALSE(editor.IsPopupOpen());
 }
 
 TEST_F(DateTimeEditTest, WithoutAValueEnterIsLeftToThePageAndNothingStaleShows) {
