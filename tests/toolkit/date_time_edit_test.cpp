@@ -4,6 +4,7 @@
 #include "platform/protocols/image_resource.h"
 #include "tests/toolkit/event_recorder.h"
 #include "tests/toolkit/toolkit_fixture.h"
+#include "toolkit/containers/page_container.h"
 
 namespace {
 
@@ -114,6 +115,9 @@ TEST_F(DateTimeEditTest, KeysChooseAndStepTheDateFields) {
       {Date(5, 6, 2000),
        {sim::key::kRight, sim::key::kRight, sim::key::kRight, sim::key::kUp},
        {u" 06 ", u" 06 ", u"2000"}},
+      // A value outside its field's range steps as if it stood at the end it passed, never further out.
+      {Date(0, 6, 2024), {sim::key::kDown}, {u" 30 ", u" 06 ", u"2024"}},
+      {Date(5, 13, 2024), {sim::key::kRight, sim::key::kUp}, {u" 05 ", u" 01 ", u"2024"}},
   };
   Start();
   for (const auto& [start, keys, fields] : cases) {
@@ -216,6 +220,38 @@ TEST_F(DateTimeEditTest, AReleaseElsewhereClosesThePopup) {
   EXPECT_THAT(recorder.Take(), ElementsAre("23=3001", "23=3002"));
 }
 
+// The editor leaves Tab to its page, which moves the focus through the fields in their order and back to the editor.
+TEST_F(DateTimeEditTest, TheChosenFieldIsTheOneThePageGaveTheFocus) {
+  auto& page = AddControl<CPageContainer>(Root());
+  page.GetView()->SetBounds(0, 0, 640, 480);
+  auto& editor = AddControl<CDateEdit>(*page.GetView());
+  editor.ApplyProperties(kLook);
+  editor.SetEditKind(ValueType::Date);
+  editor.SetDisplayValue(Date(1, 1, 2024));
+  editor.SetFocusable(true);
+  editor.ToggleFocus();
+  focus.SetFocus(editor.GetView());
+  Start();
+  Press(sim::key::kEnter);
+  Press(sim::key::kTab);
+  EXPECT_EQ(focus.GetFocus(), &editor.GetFieldView(1));
+  EXPECT_EQ(editor.GetFieldView(1).GetForegroundColor(), kAccent);
+  EXPECT_EQ(editor.GetFieldView(0).GetForegroundColor(), kText);
+  Press(sim::key::kUp);
+  EXPECT_EQ(Fields(editor), (std::vector<std::u16string>{u" 01 ", u" 02 ", u"2024"}));
+  Press(sim::key::kRight);
+  EXPECT_EQ(focus.GetFocus(), &editor.GetFieldView(2));
+  EXPECT_EQ(editor.GetFieldView(1).GetForegroundColor(), kText);
+  EXPECT_EQ(editor.GetFieldView(2).GetForegroundColor(), kAccent);
+  SCOPED_TRACE(machine.screen->SavePng("date_time_tabbed"));
+  // From the last field the focus goes back to the editor; the popup stays open until it is closed.
+  Press(sim::key::kTab);
+  EXPECT_EQ(focus.GetFocus(), editor.GetView());
+  EXPECT_TRUE(editor.IsPopupOpen());
+  Press(sim::key::kEscape);
+  EXPECT_FALSE(editor.IsPopupOpen());
+}
+
 TEST_F(DateTimeEditTest, WithoutAValueEnterIsLeftToThePageAndNothingStaleShows) {
   Probe& page = AddProbe("page", 0);
   Start();
@@ -260,6 +296,27 @@ TEST_F(DateTimeEditTest, LooksOfItsStates) {
   EXPECT_EQ(date.GetFieldView(1).GetForegroundColor(), kAccent);
   EXPECT_EQ(date.GetFieldView(0).GetForegroundColor(), kText);
   SCOPED_TRACE(machine.screen->SavePng("date_time_open"));
+}
+
+// A picture from a package needs its package and its index, which may come in either order.
+TEST_F(DateTimeEditTest, PackagePicturesReplaceTheOwnArtworkOnceBothHalvesHaveCome) {
+  static constexpr EFI_GUID kPackage{0x5e1f2d3c, 0x4b5a, 0x6978, {1, 2, 3, 4, 5, 6, 7, 8}};
+  auto& editor = Add<CDateEdit>(Date(1, 1, 2024), ValueType::Date);
+  const PropertyRecord pictures[] = {
+      {Property::DateTimeUpImagePackage, kPackage},     {Property::DateTimeUpImageIndex, 40},
+      {Property::DateTimeSetHoverImageIndex, 41},       {Property::DateTimeSetHoverImagePackage, kPackage},
+      {Property::DateTimeCancelImagePackage, kPackage},
+  };
+  editor.ApplyProperties(pictures);
+  for (size_t i = 0; i < CDateTimeEdit::kFieldCount; ++i) {
+    const ImageSlot& up = editor.GetUpButton(i).look.images.normal;
+    EXPECT_TRUE(up.package == kPackage && up.index == 40) << i;
+  }
+  const ImageSlot& set_hover = editor.GetSetButton().look.images.hover;
+  EXPECT_TRUE(set_hover.package == kPackage && set_hover.index == 41);
+  // Half a pair leaves the picture as it was.
+  const ImageSlot& cancel = editor.GetCancelButton().look.images.normal;
+  EXPECT_TRUE(cancel.package == kDefaultImagePackageGuid && cancel.index == image::kDateAction);
 }
 
 TEST_F(DateTimeEditTest, SetAndCancelFitTheirLabelsInEveryLanguage) {

@@ -167,6 +167,36 @@ TEST_F(FanCurveTest, ChartPixelsFollowTheScreenScale) {
   gHorizontalScale = gVerticalScale = 1;
 }
 
+// The scale factors of another screen, until the end of the test.
+class ScreenScale {
+ public:
+  ScreenScale(int width, int height) {
+    gHorizontalScale = static_cast<float>(width) / 1024;
+    gVerticalScale = static_cast<float>(height) / 768;
+  }
+  ~ScreenScale() { gHorizontalScale = gVerticalScale = 1; }
+};
+
+TEST_F(FanCurveTest, OnAWideScreenADraggedPointReadsAsDesigned) {
+  const ScreenScale wide(1024, 600);
+  editor.GetView()->SetHeight(fan_curve::ToScreenY(fan_curve::kChartHeight));
+  editor.RestorePoints();  // The places as designed, on this screen.
+  Start();
+  Grab(2, {248, fan_curve::ToScreenY(123)});
+  EXPECT_EQ(TooltipText(), u"Temperature: 50°C\nFan Power Duty: 50%");
+  Drop();
+  std::array<uint32_t, 10> points{};
+  editor.GetPoints(points);
+  EXPECT_EQ(points[2], 248u);
+  EXPECT_EQ(points[7], 123u);
+
+  // Past point 1 it stops 5 degrees right of it, and above point 3 it lifts that one along.
+  Grab(2, {20, 5});
+  Drop();
+  editor.GetPoints(points);
+  EXPECT_THAT(points, ElementsAre(0, 100, 124, 300, 474, 225, 180, 6, 6, 0));
+}
+
 TEST_F(FanCurveTest, TheTooltipStaysOffWhereItWouldLeaveTheScreen) {
   Start();
   for (const auto& [pointer_x, shown] : {std::pair{524, true}, {525, false}}) {

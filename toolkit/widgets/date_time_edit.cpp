@@ -124,10 +124,18 @@ void SetForeground(CView& view, SkColor color) {
 
 }  // namespace
 
-// A number field, framed while it is the chosen one.
+// A number field, framed while it is the chosen one. The focus may reach it by other keys than the editor's arrows, as
+// a page's Tab, and it becomes the chosen one then too, so that the frame always marks the field that the arrows step.
 class CDateTimeEdit::FieldControl final : public CTextControl {
  public:
-  using CTextControl::CTextControl;
+  FieldControl(CView& view, CDateTimeEdit& editor, size_t index)
+      : CTextControl(view), editor_(&editor), index_(index) {}
+
+  void OnFocusIn() override {
+    CTextControl::OnFocusIn();
+    const Ref editor = editor_.Get();
+    if (editor && !chosen_ && editor->popup_open_) editor->Choose(index_);
+  }
 
   void SetChosen(bool chosen) {
     if (std::exchange(chosen_, chosen) != chosen) GetView()->Invalidate();
@@ -148,6 +156,8 @@ class CDateTimeEdit::FieldControl final : public CTextControl {
   }
 
  private:
+  Weak<CDateTimeEdit> editor_;
+  size_t index_;
   bool chosen_ = false;
 };
 
@@ -171,7 +181,7 @@ CDateTimeEdit::CDateTimeEdit(CView& view, SkColor display_color, const FieldRule
   // The order of the children is the order of the layout: + + +, the fields, - - -, Set, Cancel.
   up_buttons_ = {&AddButton(OnStepButton<0, 1>), &AddButton(OnStepButton<1, 1>), &AddButton(OnStepButton<2, 1>)};
   for (size_t i = 0; i < kFieldCount; ++i) {
-    fields_[i] = &AddControl<FieldControl>(*popup_view_);
+    fields_[i] = &AddControl<FieldControl>(*popup_view_, *this, i);
     fields_[i]->font_size = font_size;
     fields_[i]->vertical_align = TextVerticalAlign::Lowered;
     fields_[i]->horizontal_align = TextHorizontalAlign::Center;
@@ -324,10 +334,10 @@ void CDateTimeEdit::ApplyOwnProperty(const PropertyRecord& record) {
       // The other half of the pair may still be the one given before.
       if (id == image.package) {
         images_[slot].package = record.AsGuid();
-        image_parts_[slot] = (image_parts_[slot] & ~kIndexGiven) | kPackageGiven;
+        image_parts_[slot] |= kPackageGiven;
       } else {
         images_[slot].index = record.AsIndex();
-        image_parts_[slot] = (image_parts_[slot] & ~kPackageGiven) | kIndexGiven;
+        image_parts_[slot] |= kIndexGiven;
       }
       if (image_parts_[slot] == (kPackageGiven | kIndexGiven))
         ShowImage(slot, images_[slot].package, images_[slot].index);
@@ -454,7 +464,7 @@ bool CDateTimeEdit::OnKey(KeyAction key) {
         CApplication::GetInstance().SetFocus(other_action);
       } else if (field >= 0 && sideways) {
         const auto from = static_cast<size_t>(field);
-        Select(from, (from + (key == KeyAction::Right ? 1 : kFieldCount - 1)) % kFieldCount);
+        Select((from + (key == KeyAction::Right ? 1 : kFieldCount - 1)) % kFieldCount);
       } else if (field >= 0) {
         Step(static_cast<size_t>(field), key == KeyAction::Up ? 1 : -1);
       }
@@ -535,11 +545,7 @@ void CDateTimeEdit::Open() {
   }
 
   InsertFocusables(*view, field_views_);
-  for (size_t i = 0; i < kFieldCount; ++i) {
-    fields_[i]->SetChosen(i == 0);
-    SetForeground(*field_views_[i], i == 0 ? look.text_colors.focused : look.text_colors.normal);
-  }
-  CApplication::GetInstance().SetFocus(field_views_[0]);
+  Select(0);
 }
 
 void CDateTimeEdit::ShowField(size_t field) {
@@ -554,12 +560,19 @@ void CDateTimeEdit::Step(size_t field, int direction) {
   ShowField(field);
 }
 
-void CDateTimeEdit::Select(size_t from, size_t to) {
-  fields_[from]->SetChosen(false);
-  SetForeground(*field_views_[from], look.text_colors.normal);
-  fields_[to]->SetChosen(true);
-  SetForeground(*field_views_[to], look.text_colors.focused);
-  CApplication::GetInstance().SetFocus(field_views_[to]);
+void CDateTimeEdit::Select(size_t field) {
+  Choose(field);
+  CApplication::GetInstance().SetFocus(field_views_[field]);
+}
+
+void CDateTimeEdit::Choose(size_t field) {
+  for (size_t i = 0; i < kFieldCount; ++i) {
+    if (i == field) continue;
+    fields_[i]->SetChosen(false);
+    SetForeground(*field_views_[i], look.text_colors.normal);
+  }
+  fields_[field]->SetChosen(true);
+  SetForeground(*field_views_[field], look.text_colors.focused);
 }
 
 void CDateTimeEdit::Commit() {

@@ -76,7 +76,10 @@ class CDateTimeEdit : public CWidget {
   void Cancel();
   void Close();
   void Step(size_t field, int direction);
-  void Select(size_t from, size_t to);
+  // Chooses the field and gives it the focus.
+  void Select(size_t field);
+  // Frames the field and gives it the focused text colour; the others lose both.
+  void Choose(size_t field);
   void ShowField(size_t field);
   ptrdiff_t FieldIndexOf(const CView* view) const;
   bool IsInPopup(const CView* view) const;

@@ -37,7 +37,8 @@ struct FAN_CURVE_BLOCK {
   UINT32 manual_start;
   UINT32 minimum_duty;
 };
-static_assert(sizeof(FAN_CURVE_BLOCK) == 224 && offsetof(FAN_CURVE_BLOCK, standard) == 16 &&
+static_assert(sizeof(FAN_CURVE_BLOCK) == 224 && offsetof(FAN_CURVE_BLOCK, variant) == 8 &&
+              offsetof(FAN_CURVE_BLOCK, fan_off) == 13 && offsetof(FAN_CURVE_BLOCK, standard) == 16 &&
               offsetof(FAN_CURVE_BLOCK, turbo) == 56 && offsetof(FAN_CURVE_BLOCK, silent) == 96 &&
               offsetof(FAN_CURVE_BLOCK, full_speed) == 136 && offsetof(FAN_CURVE_BLOCK, manual) == 176 &&
               offsetof(FAN_CURVE_BLOCK, manual_start) == 216);
