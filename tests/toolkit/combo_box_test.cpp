@@ -118,6 +118,16 @@ TEST_F(ComboBoxTest, ReleaseOutsideTheRowsOrLosingTheFocusCloses) {
   EXPECT_TRUE(gPageAnimationIdle);
   EXPECT_FALSE(ListView(combo).IsVisible());
   EXPECT_THAT(owner.Take(), IsEmpty());
+
+  // So does a box that goes with its page while it is open.
+  CComboBox& doomed = AddCombo({40, 200}, Numbered(4));
+  const Weak<CView> doomed_view = doomed.GetView();
+  focus.SetFocus(doomed_view);
+  Press(sim::key::kEnter);
+  ASSERT_FALSE(gPageAnimationIdle);
+  Root().RemoveChild(*doomed.GetView());
+  ASSERT_EQ(doomed_view, nullptr);
+  EXPECT_TRUE(gPageAnimationIdle);
 }
 
 // Three options whose last is a marker: "[:", the mode letter, the length in two digits, the colour letter, and the
