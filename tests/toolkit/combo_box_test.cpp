@@ -186,6 +186,14 @@ TEST_F(ComboBoxTest, AValueWithoutAnOptionShowsNothing) {
   combo.SetValue(faced);
   combo.SetDisplayValue(NumberValue(3));
   EXPECT_EQ(combo.GetTextControl().GetText(), u"Fixed");
+
+  // A box that has no options yet is drawn, and opened, empty.
+  CComboBox& bare = AddCombo({40, 120}, {});
+  Settle();
+  EXPECT_EQ(bare.GetTextControl().GetText(), u"");
+  bare.OpenList();
+  Settle();
+  EXPECT_EQ(bare.GetList().Count(), 0u);
 }
 
 TEST_F(ComboBoxTest, FocusHoverAndDisabledEachLookTheirOwn) {
