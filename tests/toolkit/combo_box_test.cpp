@@ -170,6 +170,7 @@ TEST_F(ComboBoxTest, MarkerAndColouredOptionsDecideTheFace) {
   Settle();
   EXPECT_EQ(combo.GetFaceText(), u"Cold");
   EXPECT_EQ(combo.GetTextView().GetForegroundColor(), 0xffd6e3eau);
+  EXPECT_EQ(PixelAt(combo.GetView()->GetRect().right() - 60, combo.GetView()->GetRect().centerY()), 0xff17232bu);
 }
 
 TEST_F(ComboBoxTest, AValueWithoutAnOptionShowsNothing) {
