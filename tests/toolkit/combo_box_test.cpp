@@ -118,6 +118,16 @@ TEST_F(ComboBoxTest, ReleaseOutsideTheRowsOrLosingTheFocusCloses) {
   EXPECT_TRUE(gPageAnimationIdle);
   EXPECT_FALSE(ListView(combo).IsVisible());
   EXPECT_THAT(owner.Take(), IsEmpty());
+
+  // So does a box that goes with its page while it is open.
+  CComboBox& doomed = AddCombo({40, 200}, Numbered(4));
+  const Weak<CView> doomed_view = doomed.GetView();
+  focus.SetFocus(doomed_view);
+  Press(sim::key::kEnter);
+  ASSERT_FALSE(gPageAnimationIdle);
+  Root().RemoveChild(*doomed.GetView());
+  ASSERT_EQ(doomed_view, nullptr);
+  EXPECT_TRUE(gPageAnimationIdle);
 }
 
 // Three options whose last is a marker: "[:", the mode letter, the length in two digits, the colour letter, and the
@@ -160,6 +170,7 @@ TEST_F(ComboBoxTest, MarkerAndColouredOptionsDecideTheFace) {
   Settle();
   EXPECT_EQ(combo.GetFaceText(), u"Cold");
   EXPECT_EQ(combo.GetTextView().GetForegroundColor(), 0xffd6e3eau);
+  EXPECT_EQ(PixelAt(combo.GetView()->GetRect().right() - 60, combo.GetView()->GetRect().centerY()), 0xff17232bu);
 }
 
 TEST_F(ComboBoxTest, AValueWithoutAnOptionShowsNothing) {
@@ -176,6 +187,14 @@ TEST_F(ComboBoxTest, AValueWithoutAnOptionShowsNothing) {
   combo.SetValue(faced);
   combo.SetDisplayValue(NumberValue(3));
   EXPECT_EQ(combo.GetTextControl().GetText(), u"Fixed");
+
+  // A box that has no options yet is drawn, and opened, empty.
+  CComboBox& bare = AddCombo({40, 120}, {});
+  Settle();
+  EXPECT_EQ(bare.GetTextControl().GetText(), u"");
+  bare.OpenList();
+  Settle();
+  EXPECT_EQ(bare.GetList().Count(), 0u);
 }
 
 TEST_F(ComboBoxTest, FocusHoverAndDisabledEachLookTheirOwn) {

@@ -87,7 +87,13 @@ TEST_F(DropDownListTest, AMarkerAsTheThirdOptionIsNotListed) {
   EXPECT_THAT(owner.Take(), ElementsAre("9=0"));
   Press(sim::key::kEnd);
   EXPECT_EQ(list.GetHighlight(), 1);
+  // Even where only one of the two is in sight, the page keys leave the pair alone.
+  list.GetView()->SetHeight(list.RowAt(0)->GetTextView().GetHeight() + 8);
+  Press(sim::key::kHome);
   Press(sim::key::kPageDown);
+  EXPECT_EQ(list.GetHighlight(), 0);
+  Press(sim::key::kEnd);
+  Press(sim::key::kPageUp);
   EXPECT_EQ(list.GetHighlight(), 1);
 }
 

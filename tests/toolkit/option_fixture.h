@@ -2,6 +2,8 @@
 // that stores the chosen option as the menu tree does.
 #pragma once
 
+#include <vector>
+
 #include "platform/protocols/image_resource.h"
 #include "tests/toolkit/event_recorder.h"
 #include "tests/toolkit/toolkit_fixture.h"
@@ -46,14 +48,14 @@ inline constexpr PropertyRecord kComboLook[] = {
     {Property::HoverFillColor, 0xff1f313c},
     {Property::HoverFocusedFillColor, 0xff21404d},
     {Property::DisabledFillColor, 0xff11181d},
-    {Property::ListTextColor, 0xffd6e3ea},
-    {Property::ListFocusedTextColor, 0xff06141a},
-    {Property::ListHoverTextColor, SK_ColorWHITE},
-    {Property::RowFocusedBackground, kAccent},
-    {Property::RowHoverBackground, 0xff24404c},
-    {Property::RowHoverFocusedBackground, 0xff8ff6ff},
-    {Property::RowHoverFocusedTextColor, 0xff06141a},
 };
+
+// A combo box passes the list's colours on to its list.
+inline const std::vector<PropertyRecord> kComboWithListLook = [] {
+  std::vector<PropertyRecord> look(std::begin(kComboLook), std::end(kComboLook));
+  look.insert(look.end(), std::begin(kListLook), std::end(kListLook));
+  return look;
+}();
 
 class OptionTest : public ToolkitTest {
  protected:
@@ -95,7 +97,7 @@ class OptionTest : public ToolkitTest {
 
   CComboBox& AddCombo(SkIPoint at, OptionList options, int chosen = 0, CView& parent = Root()) {
     auto& combo = AddControl<CComboBox>(parent);
-    combo.ApplyProperties(kComboLook);
+    combo.ApplyProperties(kComboWithListLook);
     combo.GetView()->SetLeft(at.x());
     combo.GetView()->SetTop(at.y());
     Bind(combo, std::move(options), chosen);

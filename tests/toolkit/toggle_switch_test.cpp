@@ -114,6 +114,9 @@ TEST_F(ToggleSwitchTest, LookWithoutAPictureKeepsTheTrackAndTheOffPictureStandsI
   toggle.OnPointerEnter({});
   toggle.OnFocusIn();
   EXPECT_EQ(toggle.GetTrackView().GetBackgroundImage(), Picture(image::kSwitchOff));
+  toggle.OnPointerLeave({});
+  ASSERT_TRUE(toggle.IsFocused());
+  EXPECT_EQ(toggle.GetTrackView().GetBackgroundImage(), Picture(image::kSwitchOff)) << "the focused look has none";
 }
 
 TEST_F(ToggleSwitchTest, LabelsFollowTheModeAndTheFirstToMakeThemChoosesTheCase) {

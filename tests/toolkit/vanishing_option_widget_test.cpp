@@ -1,11 +1,11 @@
-// Lists, option rows and combo boxes go on after they have told their owner of a choice. An owner that removes the
-// widget in reply, as the pages that rebuild themselves do, must not bring them down.
+// Lists, option rows and combo boxes go on after they have told their owner of a choice or of Esc. An owner that
+// removes the widget in reply, as the pages that rebuild themselves do, must not bring them down.
 #include "tests/toolkit/option_fixture.h"
 
 namespace {
 
 enum class Widget { List, ClosedCombo, OpenCombo, Item };
-enum class Way { Enter, Plus, Minus, Click };
+enum class Way { Enter, Plus, Minus, Click, Escape };
 
 struct Case {
   Widget widget;
@@ -16,7 +16,7 @@ constexpr Case kCases[] = {
     {Widget::List, Way::Enter},      {Widget::List, Way::Plus},        {Widget::List, Way::Minus},
     {Widget::List, Way::Click},      {Widget::ClosedCombo, Way::Plus}, {Widget::ClosedCombo, Way::Minus},
     {Widget::OpenCombo, Way::Enter}, {Widget::OpenCombo, Way::Click},  {Widget::Item, Way::Enter},
-    {Widget::Item, Way::Click},
+    {Widget::Item, Way::Click},      {Widget::List, Way::Escape},
 };
 
 class VanishingOptionWidgetTest : public OptionTest {
@@ -56,6 +56,7 @@ class VanishingOptionWidgetTest : public OptionTest {
       case Way::Plus: Press(u'+'); break;
       case Way::Minus: Press(u'-'); break;
       case Way::Click: ClickAt(MiddleOf(row)); break;
+      case Way::Escape: Press(sim::key::kEscape); break;
     }
     // clang-format on
   }
@@ -66,7 +67,8 @@ class VanishingOptionWidgetTest : public OptionTest {
 
 TEST_F(VanishingOptionWidgetTest, OwnerMayRemoveTheWidgetWhenItHearsOfAChoice) {
   const auto remove = [this](WIDGET_EVENT& event) {
-    if (event.type == WidgetEventType::Activated && gone) Root().RemoveChild(*gone);
+    const bool told = event.type == WidgetEventType::Activated || event.type == WidgetEventType::Cancelled;
+    if (told && gone) Root().RemoveChild(*gone);
   };
   Start();
   for (const auto& [widget, way] : kCases) {

@@ -83,6 +83,11 @@ CComboBox::CComboBox(CView& view)
   view.SetShadow(true);
 }
 
+CComboBox::~CComboBox() {
+  // A box that goes with its page while its list is open must not hold the page's refreshes for good.
+  if (open_) gPageAnimationIdle = true;
+}
+
 int CComboBox::ListGap() const { return static_cast<int>(kListGap * gVerticalScale); }
 
 void CComboBox::ApplyProperties(PropertyList properties) {

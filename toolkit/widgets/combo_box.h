@@ -17,6 +17,7 @@
 class CComboBox : public CTextWidget {
  public:
   explicit CComboBox(CView& view);
+  ~CComboBox() override;
 
   CButton& GetArrowButton() const { return *arrow_; }
   CDropDownList& GetList() const { return *list_; }

@@ -192,6 +192,7 @@ void CDropDownList::SetValue(BoundValue value) {
   if (!options) return;
 
   const size_t count = CountOfferedOptions(options->texts);
+  has_marker_ = count != options->texts.size();
   visible_rows_ = static_cast<int16_t>(std::min<size_t>(count, kMostVisibleRows));
   // Rows past the new end would still answer clicks with indexes that the owner has no option for.
   while (rows_.size() > count) {
@@ -317,7 +318,7 @@ void CDropDownList::Step(int direction) {
 }
 
 void CDropDownList::PageUp() {
-  if (highlight_ <= 0) return;
+  if (has_marker_ || highlight_ <= 0) return;
   for (int row = highlight_; row >= 0; --row) {
     if (!IsAbove(*rows_[row])) continue;
     MoveHighlight(std::max(row - visible_rows_ + 1, 0), Edge::Leading);
@@ -326,6 +327,7 @@ void CDropDownList::PageUp() {
 }
 
 void CDropDownList::PageDown() {
+  if (has_marker_) return;
   for (int row = std::max<int>(highlight_, 0); row < static_cast<int>(rows_.size()); ++row) {
     if (!IsBelow(*rows_[row])) continue;
     MoveHighlight(std::min(row + visible_rows_ - 1, LastRow()), Edge::Trailing);

@@ -101,12 +101,14 @@ class CDropDownList : public CWidget {
   void MoveHighlight(int row, std::optional<Edge> reveal);
   // The keys '+' and '-': the next option, or the one before, chosen at once.
   void Step(int direction);
+  // Not in a list whose options end with a marker: its two rows are a pair to switch between, not a page.
   void PageUp();
   void PageDown();
 
   uint16_t selected_ = 0;
   int16_t highlight_ = 0;
   int16_t visible_rows_ = kMostVisibleRows;
+  bool has_marker_ = false;
   Ref<CView> content_;
   CScrollHelper* scroller_;  // Kept by its view, in the client view.
   std::vector<Ref<COptionItem>> rows_;

@@ -213,11 +213,13 @@ bool CToggleSwitch::OnKey(KeyAction key) {
 }
 
 void CToggleSwitch::OnFocusIn() {
+  const Ref view = GetView();
   CWidget::OnFocusIn();
   RefreshVisualState();
 }
 
 void CToggleSwitch::OnFocusOut() {
+  const Ref view = GetView();
   CWidget::OnFocusOut();
   RefreshVisualState();
 }
