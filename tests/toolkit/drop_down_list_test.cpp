@@ -150,6 +150,17 @@ TEST_F(DropDownListTest, FewerOptionsTakeTheSurplusRowsAndTheChoiceWithThem) {
   EXPECT_THAT(owner.Take(), IsEmpty());
 }
 
+TEST_F(DropDownListTest, AListOfFixedHeightKeepsItWhenItsOptionsChange) {
+  constexpr PropertyRecord kFixed[] = {{Property::ListContentAutoHeight, 0}};
+  CDropDownList& list = AddList(kBounds, Numbered(3));
+  list.ApplyProperties(kFixed);
+  const int height = list.GetView()->GetHeight();
+  for (const int count : {5, 2, 15}) {
+    list.SetValue(Numbered(count));
+    EXPECT_EQ(list.GetView()->GetHeight(), height) << count << " options";
+  }
+}
+
 TEST_F(DropDownListTest, ModalOptionDialogTakesTheChoiceAndEndsItsLoop) {
   CDropDownList& list = AddList(kBounds, Numbered(3));
   Probe& opener = AddProbe("opener", 500);

@@ -218,11 +218,9 @@ void CDropDownList::SetValue(BoundValue value) {
     if (static_cast<int>(i) < visible_rows_) visible_height += text.GetHeight();
     text.SetLeft(kTextLeft);
   }
-  if (!content_->Options().auto_height) {
-    view->SetHeight(GetClientView().GetHeight() + kRowsBorder);
-  } else if (visible_height > 0) {
-    view->SetHeight(visible_height + kRowsBorder);
-  }
+  // A list of a fixed height keeps it, however often its options change; one that fits its rows takes those in sight
+  // and its border.
+  if (content_->Options().auto_height && visible_height > 0) view->SetHeight(visible_height + kRowsBorder);
 }
 
 COptionItem& CDropDownList::AddRow(uint32_t index) {
