@@ -244,7 +244,7 @@ CWidget& MakeCombo(CView& parent, SkIRect body, int) {
   combo.SetEditKind(ValueType::Option);
   combo.SetValueKind(ValueStyle::List);
   combo.SetValue(OptionList{.texts = {u"Auto", u"Manual", u"Off"}});
-  combo.SetDisplayValue(NumberValue(1));
+  combo.SetDisplayValue(NumberValue(0));
   combo.opens_upwards = false;
   return combo;
 }
@@ -429,8 +429,8 @@ std::vector<ClassRow> Rows() {
        Start::BottomLeft},
       // The clock has no disabled look: it goes on showing the time.
       {u"CClockDisplay", kClock, MakeClock, {clocks.begin(), clocks.end() - 1}, true, Start::NewLine},
-      {u"CDateEdit", {256, 104}, MakeDate, {{u"popup open", Act::OpenByEnter}}, true, Start::BottomRight, true},
-      {u"CComboBox", {128, 100}, MakeCombo, {{u"open", Act::OpenByEnter}}, true, Start::OnFromLast, true},
+      {u"CDateEdit", {256, 136}, MakeDate, {{u"popup open", Act::OpenByEnter}}, true, Start::BottomRight},
+      {u"CComboBox", {128, 136}, MakeCombo, {{u"open", Act::OpenByEnter}}, true, Start::OnFromLast},
       {u"CTreeNodeContainer",
        {128, 72},
        MakeTree,
@@ -468,10 +468,9 @@ void AddCaption(CView& parent, const Cell& cell) {
 }  // namespace
 
 std::vector<Cell> Build(CView& screen) {
-  CView& sheet = *CView::Create(&screen);
+  CView& sheet = *AddControl<SheetPage>(screen).GetView();
   sheet.SetBounds(0, 0, screen.GetWidth(), screen.GetHeight());
   sheet.SetBackgroundColor(kBackground);
-  AddControl<SheetPage>(sheet);
 
   std::vector<Cell> cells;
   const int middle = ScaledX(512);

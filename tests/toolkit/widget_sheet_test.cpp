@@ -194,6 +194,14 @@ TEST_P(WidgetSheetTest, ShowsEveryStateOfEveryClassApart) {
     }
   }
 
+  // The page around the widgets moves the focus on by the keys that they pass up.
+  focus.SetFocus(cells[0].widget);
+  for (const sim::Key key : {sim::key::kTab, sim::key::kDown}) {
+    machine.keyboard->Press(key);
+    Settle();
+  }
+  EXPECT_EQ(focus.GetFocus(), cells[2].widget);
+
   EFI_GRAPHICS_OUTPUT_PROTOCOL* screen = machine.screen->Protocol();
   auto* pixels = static_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL*>(sheet.getPixels());
   ASSERT_EQ(screen->Blt(screen, pixels, EfiBltBufferToVideo, 0, 0, 0, 0, sheet.width(), sheet.height(), 0),
