@@ -179,16 +179,19 @@ class SheetPage : public CControl {
   }
 };
 
-// Stores what a widget asks for, as the menu tree does with a question's value.
+// Stores the value that a switch or a combo box asks for, as the menu tree does with a question's.
 void TakeRequestedValue(uintptr_t widget, WIDGET_EVENT& event) {
   if (const auto* value = std::get_if<uint64_t>(&event.data); value && event.type == WidgetEventType::Activated) {
     reinterpret_cast<CWidget*>(widget)->SetDisplayValue(*value);
   }
 }
 
+// The other widgets only need an owner, without which they would take no part.
+void Ignore(uintptr_t, WIDGET_EVENT&) {}
+
 void Own(CWidget& widget) {
   widget.SetUserData(reinterpret_cast<uintptr_t>(&widget));
-  widget.SetCallback(TakeRequestedValue);
+  if (!widget.HasCallback()) widget.SetCallback(Ignore);
 }
 
 // Each maker builds one widget in `body` for one variant of its class.
@@ -224,6 +227,7 @@ CWidget& MakeSwitch(CView& parent, SkIRect body, int on) {
   toggle.GetView()->SetBounds(body.x(), body.y(), 96, 32);
   toggle.SetEditKind(ValueType::Boolean);
   toggle.SetDisplayValue(NumberValue(on));
+  toggle.SetCallback(TakeRequestedValue);
   return toggle;
 }
 
@@ -246,6 +250,7 @@ CWidget& MakeCombo(CView& parent, SkIRect body, int) {
   combo.SetValue(OptionList{.texts = {u"Auto", u"Manual", u"Off"}});
   combo.SetDisplayValue(NumberValue(0));
   combo.opens_upwards = false;
+  combo.SetCallback(TakeRequestedValue);
   return combo;
 }
 
