@@ -1,0 +1,526 @@
+#include "tests/toolkit/widget_sheet.h"
+
+#include <functional>
+#include <optional>
+
+#include "toolkit/containers/fan_curve_container.h"
+#include "toolkit/containers/tree_node_container.h"
+#include "toolkit/core/application.h"
+#include "toolkit/core/screen_scale.h"
+#include "toolkit/text/text_control.h"
+#include "toolkit/widgets/button.h"
+#include "toolkit/widgets/clock_display.h"
+#include "toolkit/widgets/combo_box.h"
+#include "toolkit/widgets/date_time_edit.h"
+#include "toolkit/widgets/dial_scale.h"
+#include "toolkit/widgets/edit_box.h"
+#include "toolkit/widgets/icon_text_button.h"
+#include "toolkit/widgets/label.h"
+#include "toolkit/widgets/progress_bar.h"
+#include "toolkit/widgets/separator.h"
+#include "toolkit/widgets/toggle_switch.h"
+
+namespace widget_sheet {
+namespace {
+
+constexpr SkColor kAccent = 0xff1cecfe;
+constexpr SkColor kCaptionColor = 0xff8a9aa4;
+// As designed; the sheet scales them with the rest, down to what can still be read.
+constexpr int kCaptionSize = 10;
+constexpr int kCaptionLine = 12;
+constexpr int kSmallestCaption = 8;
+constexpr int kShortestCaptionLine = 10;
+constexpr int kGap = 2;           // Below each widget.
+constexpr int kFieldHeight = 30;  // Of buttons and boxes, as designed.
+constexpr int kInset = 6;
+
+// The looks that a setup page gives these classes where the toolkit has none of its own.
+constexpr PropertyRecord kLabelLook[] = {
+    {Property::TextColor, 0xffd6e3ea},
+    {Property::FocusedTextColor, 0xff06141a},
+    {Property::HoverTextColor, SK_ColorWHITE},
+    {Property::HoverFocusedTextColor, 0xff06141a},
+    {Property::DisabledTextColor, 0xff5a6770},
+    {Property::Background, 0xff17232b},
+    {Property::FocusedBackground, kAccent},
+    {Property::HoverBackground, 0xff24404c},
+    {Property::HoverFocusedBackground, 0xff8ff6ff},
+    {Property::DisabledBackground, 0xff11181d},
+    {Property::FontSize, 14},
+    {Property::TextLeft, 6},
+    {Property::VerticalTextAlignment, 1},
+};
+
+constexpr PropertyRecord kEditLook[] = {
+    {Property::TextColor, 0xffd8e0e8},
+    {Property::FocusedTextColor, SK_ColorWHITE},
+    {Property::HoverTextColor, SK_ColorWHITE},
+    {Property::DisabledTextColor, 0xff6a7680},
+    {Property::BorderColor, 0xff3a4a55},
+    {Property::FocusedBorderColor, kAccent},
+    {Property::HoverBorderColor, 0xff8ff6ff},
+    {Property::HoverFocusedBorderColor, 0xff8ff6ff},
+    {Property::DisabledBorderColor, 0xff263038},
+    {Property::FillColor, 0xff17232b},
+    {Property::FocusedFillColor, 0xff1b3440},
+    {Property::HoverFillColor, 0xff1f313c},
+    {Property::HoverFocusedFillColor, 0xff21404d},
+    {Property::DisabledFillColor, 0xff11181d},
+    {Property::FontSize, 14},
+    {Property::TextLeft, 8},
+    {Property::MarginY, 6},
+};
+
+constexpr PropertyRecord kComboLook[] = {
+    {Property::MarginX, 4},
+    {Property::TextLeft, 8},
+    {Property::FontSize, 14},
+    {Property::TextColor, 0xffd6e3ea},
+    {Property::FocusedTextColor, SK_ColorWHITE},
+    {Property::HoverTextColor, SK_ColorWHITE},
+    {Property::HoverFocusedTextColor, SK_ColorWHITE},
+    {Property::DisabledTextColor, 0xff5a6770},
+    {Property::BorderColor, 0xff3a4a55},
+    {Property::FocusedBorderColor, kAccent},
+    {Property::HoverBorderColor, 0xff8ff6ff},
+    {Property::HoverFocusedBorderColor, 0xff8ff6ff},
+    {Property::DisabledBorderColor, 0xff263038},
+    {Property::FillColor, 0xff17232b},
+    {Property::FocusedFillColor, 0xff1b3440},
+    {Property::HoverFillColor, 0xff1f313c},
+    {Property::HoverFocusedFillColor, 0xff21404d},
+    {Property::DisabledFillColor, 0xff11181d},
+    {Property::ListTextColor, 0xffd6e3ea},
+    {Property::ListFocusedTextColor, 0xff06141a},
+    {Property::ListHoverTextColor, SK_ColorWHITE},
+    {Property::ListBackground, 0xff17232b},
+    {Property::RowFocusedBackground, kAccent},
+    {Property::RowHoverBackground, 0xff24404c},
+    {Property::RowHoverFocusedBackground, 0xff8ff6ff},
+    {Property::RowHoverFocusedTextColor, 0xff06141a},
+};
+
+constexpr PropertyRecord kEntryLook[] = {
+    {Property::Background, 0xff17232b},
+    {Property::FocusedBackground, 0xff1b3440},
+    {Property::HoverBackground, 0xff24404c},
+    {Property::HoverFocusedBackground, 0xff21404d},
+    {Property::DisabledBackground, 0xff11181d},
+    {Property::TextColor, 0xffd6e3ea},
+    {Property::FocusedTextColor, SK_ColorWHITE},
+    {Property::HoverTextColor, 0xffe6eef2},
+    {Property::HoverFocusedTextColor, kAccent},
+    {Property::DisabledTextColor, 0xff5c6f7a},
+    {Property::FontSize, 14},
+    {Property::TextLeft, 6},
+    {Property::VerticalTextAlignment, 1},
+    {Property::IndicatorImage, image::kRemoveMark},
+    {Property::IndicatorHotImage, image::kRemoveMarkHot},
+};
+
+constexpr PropertyRecord kTreeLook[] = {
+    {Property::AutoHeight, 1},
+    {Property::Focusable, 1},
+    {Property::FontSize, 14},
+    {Property::TextColor, 0xffd6e3ea},
+    {Property::FocusedTextColor, kAccent},
+    {Property::HoverTextColor, SK_ColorWHITE},
+    {Property::DisabledTextColor, 0xff5a6770},
+    {Property::TreeExpandable, 1},
+    {Property::TreeCollapsedImage, image::kTreeCollapsed},
+    {Property::TreeExpandedImage, image::kTreeExpanded},
+    {Property::TreeButtonImage, image::kTreeButton},
+    {Property::TreeButtonHotImage, image::kTreeButtonHot},
+};
+constexpr PropertyRecord kTreeLeafLook[] = {
+    {Property::AutoHeight, 1}, {Property::FontSize, 14}, {Property::TextColor, 0xffd6e3ea}};
+
+constexpr PropertyRecord kDateLook[] = {
+    {Property::AutoHeight, 1},
+    {Property::FontSize, 14},
+    {Property::Background, 0xff17232b},
+    {Property::TextColor, 0xffd0d6dc},
+    {Property::FocusedTextColor, kAccent},
+    {Property::HoverTextColor, SK_ColorWHITE},
+    {Property::DisabledTextColor, 0xff5a636c},
+    {Property::LayoutWord2, 5},
+    {Property::LayoutWord3, 5},
+    {Property::LayoutWord4, 10},
+    {Property::LayoutWord5, 6},
+    {Property::DateTimeFieldWidth, 56},
+    {Property::DateTimeFieldHeight, 28},
+};
+
+constexpr PropertyRecord kSeparatorLook[] = {{Property::TextColor, kAccent}};
+
+// Chart pixels of the points that the fan page would place on the editor.
+constexpr SkIPoint kFanPoints[] = {{0, 225}, {100, 180}, {200, 120}, {300, 60}, {474, 0}};
+constexpr int kFanPointSize = 21;
+
+int ScaledY(int designed) { return static_cast<int>(static_cast<float>(designed) * gVerticalScale); }
+int ScaledX(int designed) { return static_cast<int>(static_cast<float>(designed) * gHorizontalScale); }
+
+// Moves the focus as a page does with the keys that its widgets pass up.
+class SheetPage : public CControl {
+ public:
+  using CControl::CControl;
+
+  void OnCommand(uint32_t code) override {
+    CFocusManager& focus = CInputRouter::GetInstance().Focus();
+    if (code == command::kTab || code == command::kDown || code == command::kRight) {
+      focus.SetFocus(focus.Navigate(FocusStep::Next));
+    } else if (code == command::kUp || code == command::kLeft) {
+      focus.SetFocus(focus.Navigate(FocusStep::Previous));
+    }
+  }
+  bool OnKey(KeyAction key) override {
+    if (key == KeyAction::Tab) OnCommand(command::kTab);
+    return key == KeyAction::Tab;
+  }
+};
+
+// Stores the value that a switch or a combo box asks for, as the menu tree does with a question's.
+void TakeRequestedValue(uintptr_t widget, WIDGET_EVENT& event) {
+  if (const auto* value = std::get_if<uint64_t>(&event.data); value && event.type == WidgetEventType::Activated) {
+    reinterpret_cast<CWidget*>(widget)->SetDisplayValue(*value);
+  }
+}
+
+// The other widgets only need an owner, without which they would take no part.
+void Ignore(uintptr_t, WIDGET_EVENT&) {}
+
+void Own(CWidget& widget) {
+  widget.SetUserData(reinterpret_cast<uintptr_t>(&widget));
+  if (!widget.HasCallback()) widget.SetCallback(Ignore);
+}
+
+// Each maker builds one widget in `body` for one variant of its class.
+using Maker = std::function<CWidget&(CView& parent, SkIRect body, int variant)>;
+
+template <typename Widget>
+Widget& Place(CView& parent, SkIRect body) {
+  auto& widget = AddControl<Widget>(parent);
+  widget.GetView()->SetBounds(body.x(), body.y(), body.width(), body.height());
+  return widget;
+}
+
+CWidget& MakeButton(CView& parent, SkIRect body, int) {
+  auto& button = Place<CButton>(parent, body);
+  button.ApplyProperties(kButtonLook);
+  button.GetView()->SetBounds(body.x(), body.y(), body.width(), ScaledY(kFieldHeight));
+  button.SetLabel(u"Save");
+  return button;
+}
+
+CWidget& MakeLabel(CView& parent, SkIRect body, int) {
+  auto& label = Place<CLabel>(parent, body);
+  label.GetView()->SetHeight(ScaledY(kFieldHeight));
+  label.ApplyProperties(kLabelLook);
+  label.SetEditKind(ValueType::Text);
+  label.SetDisplayValue(std::u16string(u"Boot order"));
+  return label;
+}
+
+CWidget& MakeSwitch(CView& parent, SkIRect body, int on) {
+  auto& toggle = Place<CToggleSwitch>(parent, body);
+  toggle.ApplyProperties(kToggleSwitchLook);
+  toggle.GetView()->SetBounds(body.x(), body.y(), 96, 32);
+  toggle.SetEditKind(ValueType::Boolean);
+  toggle.SetDisplayValue(NumberValue(on));
+  toggle.SetCallback(TakeRequestedValue);
+  return toggle;
+}
+
+CWidget& MakeEdit(CView& parent, SkIRect body, int password) {
+  auto& edit = Place<CEditBox>(parent, body);
+  edit.ApplyProperties(kEditLook);
+  edit.GetView()->SetBounds(body.x(), body.y(), body.width(), ScaledY(kFieldHeight));
+  edit.SetValue(LengthLimits{.minimum = 0, .maximum = 12});
+  edit.SetEditKind(password ? ValueType::Password : ValueType::Text);
+  edit.SetDisplayValue(std::u16string(password ? u"secret" : u"Disk 1"));
+  return edit;
+}
+
+CWidget& MakeCombo(CView& parent, SkIRect body, int) {
+  auto& combo = Place<CComboBox>(parent, body);
+  combo.ApplyProperties(kComboLook);
+  combo.GetView()->SetBounds(body.x(), body.y(), body.width(), ScaledY(kFieldHeight));
+  combo.SetEditKind(ValueType::Option);
+  combo.SetValueKind(ValueStyle::List);
+  combo.SetValue(OptionList{.texts = {u"Auto", u"Manual", u"Off"}});
+  combo.SetDisplayValue(NumberValue(0));
+  combo.opens_upwards = false;
+  combo.SetCallback(TakeRequestedValue);
+  return combo;
+}
+
+CWidget& MakeEntry(CView& parent, SkIRect body, int) {
+  auto& entry = Place<CIconTextButton>(parent, body);
+  entry.ApplyProperties(kEntryLook);
+  const PropertyRecord size[] = {{Property::TextWidth, body.width()}, {Property::Height, ScaledY(kFieldHeight)}};
+  entry.ApplyProperties(size);
+  entry.GetView()->SetBounds(body.x(), body.y(), body.width(), ScaledY(kFieldHeight));
+  entry.SetEditKind(ValueType::Text);
+  entry.SetDisplayValue(std::u16string(u"USB drive"));
+  return entry;
+}
+
+CWidget& MakeTree(CView& parent, SkIRect body, int) {
+  auto& node = Place<CTreeNodeContainer>(parent, body);
+  node.ApplyProperties(kTreeLook);
+  node.GetView()->SetBounds(body.x(), body.y(), body.width(), ScaledY(CTreeNodeContainer::kHeaderHeight));
+  node.SetEditKind(ValueType::ReadOnlyText);
+  node.SetDisplayValue(std::u16string(u"Storage"));
+  for (const char16_t* title : {u"SATA 1", u"SATA 2"}) {
+    auto& leaf = AddControl<CTreeNodeContainer>(*node.GetContentView());
+    leaf.GetView()->SetWidth(body.width());
+    leaf.ApplyProperties(kTreeLeafLook);
+    leaf.SetEditKind(ValueType::ReadOnlyText);
+    leaf.SetDisplayValue(std::u16string(title));
+    leaf.SetState(WidgetState::Normal);
+  }
+  return node;
+}
+
+CWidget& MakeDate(CView& parent, SkIRect body, int) {
+  auto& date = Place<CDateEdit>(parent, body);
+  date.ApplyProperties(kDateLook);
+  date.GetView()->SetBounds(body.x(), body.y(), std::min(body.width(), 240), ScaledY(kFieldHeight));
+  date.SetEditKind(ValueType::Date);
+  EFI_TIME time{};
+  time.Year = 2026;
+  time.Month = 12;
+  time.Day = 29;
+  date.SetDisplayValue(time);
+  return date;
+}
+
+CWidget& MakeProgress(CView& parent, SkIRect body, int percent) {
+  auto& bar = Place<CProgressBar>(parent, body);
+  bar.GetView()->SetBounds(body.x(), body.y() + body.height() / 3, body.width(), ScaledY(14));
+  bar.SetDisplayValue(NumberValue(percent));
+  return bar;
+}
+
+CWidget& MakeDial(CView& parent, SkIRect body, int value) {
+  auto& dial = Place<CDialScale>(parent, body);
+  const int side = std::min(body.width(), body.height());
+  const PropertyRecord properties[] = {{Property::Width, side},
+                                       {Property::Height, side},
+                                       {Property::DialStartAngle, 135},
+                                       {Property::DialEndAngle, 405}};
+  dial.ApplyProperties(properties);
+  dial.SetEditKind(ValueType::Unsigned16);
+  dial.SetDisplayValue(NumberValue(value));
+  return dial;
+}
+
+CWidget& MakeClock(CView& parent, SkIRect body, int) {
+  auto& clock = Place<CClockDisplay>(parent, body);
+  clock.ApplyProperties(kClockDisplayLook);
+  // Its parts stand where the setup's frame has room for them: it takes the whole width of its cell.
+  clock.GetView()->SetBounds(body.x() - kInset, body.y(), body.width() + 2 * kInset, body.height());
+  return clock;
+}
+
+CWidget& MakeSeparator(CView& parent, SkIRect body, int) {
+  auto& separator = Place<CSeparator>(parent, body);
+  separator.ApplyProperties(kSeparatorLook);
+  return separator;
+}
+
+CWidget& MakeFanCurve(CView& parent, SkIRect body, int) {
+  auto& editor = Place<CFanCurveContainer>(parent, body);
+  editor.GetView()->SetBounds(body.x(), body.y(), ScaledX(fan_curve::kChartWidth), ScaledY(fan_curve::kChartHeight));
+  editor.GetView()->SetBackgroundColor(0xff1b2128);
+  for (const SkIPoint place : kFanPoints) {
+    auto& point = AddControl<CWidget>(*editor.GetContentView());
+    point.GetView()->SetBounds(fan_curve::ToScreenX(place.x()), fan_curve::ToScreenY(place.y()), kFanPointSize,
+                               kFanPointSize);
+    point.GetView()->SetBackgroundColor(SK_ColorWHITE);
+  }
+  editor.SetMode(FanMode::Manual);
+  editor.SaveRestorePoints();
+  return editor;
+}
+
+struct State {
+  const char16_t* name;
+  Act act = Act::None;
+  bool disabled = false;
+  int variant = 0;
+};
+
+constexpr State kNormal{u"normal"};
+constexpr State kFocused{u"focused", Act::Focus};
+constexpr State kHovered{u"hovered", Act::Hover};
+constexpr State kHoverFocused{u"hovered+focused", Act::HoverFocus};
+constexpr State kDisabled{u"disabled", Act::None, true};
+
+// Where a class's cells start. They flow from left to right through their region of the sheet, and on below.
+enum class Start { OnFromLast, NewLine, Top, BottomLeft, BottomRight };
+
+struct ClassRow {
+  const char16_t* name;
+  SkISize body;  // As designed, beneath the caption.
+  Maker make;
+  std::vector<State> states;
+  bool focusable = true;
+  Start start = Start::OnFromLast;
+  bool fixed_height = false;  // The widgets are as tall as their pictures and texts on every screen.
+  // What the variant asks for once the widget has its state, which would undo it.
+  void (*then)(CWidget& widget, int variant) = nullptr;
+};
+
+void ExpandIfAsked(CWidget& node, int expanded) {
+  if (expanded) static_cast<CTreeNodeContainer&>(node).Expand();
+}
+
+std::vector<State> Interactive(int variant = 0) {
+  std::vector<State> states = {kNormal, kFocused, kHovered, kHoverFocused, kDisabled};
+  for (State& state : states) state.variant = variant;
+  return states;
+}
+
+// The small widgets across the top, then the fan curve and the popups on the left, the clocks and the dials on the
+// right.
+constexpr SkISize kSmall{102, 32};
+constexpr SkISize kClock{170, 58};
+
+std::vector<ClassRow> Rows() {
+  std::vector<State> switch_states = Interactive();
+  const std::vector<State> on = {{u"on", Act::None, false, 1},
+                                 {u"on, focused", Act::Focus, false, 1},
+                                 {u"on, hovered", Act::Hover, false, 1},
+                                 {u"on, hovered+focused", Act::HoverFocus, false, 1},
+                                 {u"on, disabled", Act::None, true, 1}};
+  switch_states.insert(switch_states.end(), on.begin(), on.end());
+  std::vector<State> edit_states = Interactive();
+  edit_states.push_back({u"password masked", Act::None, false, 1});
+  const std::vector<State> clocks = {kNormal, kFocused, kHovered, kHoverFocused};
+  return {
+      {u"CButton", kSmall, MakeButton, Interactive(), true, Start::Top, true},
+      {u"CLabel", kSmall, MakeLabel, Interactive(), true, Start::OnFromLast, true},
+      {u"CToggleSwitch", kSmall, MakeSwitch, switch_states, true, Start::OnFromLast, true},
+      {u"CEditBox", kSmall, MakeEdit, edit_states, true, Start::OnFromLast, true},
+      {u"CComboBox", kSmall, MakeCombo, Interactive(), true, Start::OnFromLast, true},
+      {u"CIconTextButton", kSmall, MakeEntry, Interactive(), true, Start::OnFromLast, true},
+      // A node that is not normal leaves the tree, so there is no disabled look.
+      {u"CTreeNodeContainer",
+       kSmall,
+       MakeTree,
+       {kNormal, kFocused, kHovered, kHoverFocused},
+       true,
+       Start::OnFromLast,
+       true},
+      // The closed date editor answers keys only: the pointer changes nothing on it.
+      {u"CDateEdit", kSmall, MakeDate, {kNormal, kFocused, kDisabled}, true, Start::OnFromLast, true},
+      {u"CProgressBar",
+       kSmall,
+       MakeProgress,
+       {{u"0 %", Act::None, false, 0},
+        {u"50 %", Act::None, false, 50},
+        {u"100 %", Act::None, false, 100},
+        {u"50 %, disabled", Act::None, true, 50}},
+       false,
+       Start::OnFromLast,
+       true},
+      {u"CSeparator", kSmall, MakeSeparator, {kNormal}, false, Start::OnFromLast, true},
+      {u"CFanCurveContainer",
+       {512, fan_curve::kChartHeight},
+       MakeFanCurve,
+       {{u"manual curve"}},
+       false,
+       Start::BottomLeft},
+      // The clock has no disabled look: it goes on showing the time.
+      {u"CClockDisplay", kClock, MakeClock, {clocks.begin(), clocks.end() - 1}, true, Start::NewLine},
+      {u"CDateEdit", {256, 136}, MakeDate, {{u"popup open", Act::OpenByEnter}}, true, Start::BottomRight},
+      {u"CComboBox", {128, 136}, MakeCombo, {{u"open", Act::OpenByEnter}}, true, Start::OnFromLast},
+      {u"CTreeNodeContainer",
+       {128, 72},
+       MakeTree,
+       {{u"expanded", Act::None, false, 1}},
+       true,
+       Start::OnFromLast,
+       true,
+       ExpandIfAsked},
+      {u"CDialScale",
+       {170, 130},
+       MakeDial,
+       {{u"0", Act::None, false, 0}, {u"450", Act::None, false, 450}, {u"900", Act::None, false, 900}},
+       false,
+       Start::NewLine},
+      {u"CClockDisplay", kClock, MakeClock, {clocks.back()}, true, Start::NewLine},
+  };
+}
+
+int CaptionLine() { return std::max(kShortestCaptionLine, ScaledY(kCaptionLine)); }
+
+// Two lines of small text: the class, and its state.
+void AddCaption(CView& parent, const Cell& cell) {
+  const int line = CaptionLine();
+  for (int index = 0; const std::u16string_view text : {cell.class_name, cell.state}) {
+    auto& caption = AddControl<CTextControl>(parent);
+    CView& view = *caption.GetView();
+    view.SetBounds(cell.area.x() + 2, cell.area.y() + index++ * line, cell.area.width() - 4, line);
+    view.SetForegroundColor(kCaptionColor);
+    caption.font_size = std::max(kSmallestCaption, ScaledY(kCaptionSize));
+    caption.vertical_align = TextVerticalAlign::Top;
+    caption.SetText(text);
+  }
+}
+
+}  // namespace
+
+std::vector<Cell> Build(CView& screen) {
+  CView& sheet = *AddControl<SheetPage>(screen).GetView();
+  sheet.SetBounds(0, 0, screen.GetWidth(), screen.GetHeight());
+  sheet.SetBackgroundColor(kBackground);
+
+  std::vector<Cell> cells;
+  const int middle = ScaledX(512);
+  int left = 0;
+  int right = screen.GetWidth();
+  int x = 0;
+  int y = 0;
+  int row_height = 0;
+  int top_bottom = 0;  // Where the widgets across the top end.
+  for (const ClassRow& row : Rows()) {
+    const int width = ScaledX(row.body.width());
+    const int height =
+        CaptionLine() * 2 + 1 + (row.fixed_height ? row.body.height() : ScaledY(row.body.height())) + kGap;
+    if (row.start == Start::BottomLeft || row.start == Start::BottomRight) {
+      if (top_bottom == 0) top_bottom = y + row_height;
+      left = row.start == Start::BottomLeft ? 0 : middle;
+      right = row.start == Start::BottomLeft ? middle : screen.GetWidth();
+      x = left;
+      y = top_bottom;
+      row_height = 0;
+    }
+    for (const State& state : row.states) {
+      if (x + width > right || (row.start == Start::NewLine && &state == &row.states.front())) {
+        x = left;
+        y += row_height;
+        row_height = 0;
+      }
+      Cell cell{row.name, state.name, state.act, nullptr, SkIRect::MakeXYWH(x, y, width, height), {}};
+      cell.body = SkIRect::MakeLTRB(x + kInset, y + CaptionLine() * 2 + 1, x + width - kInset, y + height - kGap);
+      CWidget& widget = row.make(sheet, cell.body, state.variant);
+      Own(widget);
+      widget.SetState(state.disabled ? WidgetState::Disabled : WidgetState::Normal);
+      if (row.focusable) {
+        widget.SetFocusable(true);
+        widget.ToggleFocus();
+      }
+      if (row.then) row.then(widget, state.variant);
+      cell.widget = widget.GetView();
+      AddCaption(sheet, cell);
+      cells.push_back(cell);
+      x += width;
+      row_height = std::max(row_height, height);
+    }
+  }
+  return cells;
+}
+
+}  // namespace widget_sheet
