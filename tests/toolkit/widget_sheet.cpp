@@ -444,13 +444,14 @@ std::vector<ClassRow> Rows() {
        Start::OnFromLast,
        true,
        ExpandIfAsked},
+      // Near the size that the dial is drawn for, at which its numbers stand apart.
       {u"CDialScale",
-       {170, 130},
+       {170, 170},
        MakeDial,
-       {{u"0", Act::None, false, 0}, {u"450", Act::None, false, 450}, {u"900", Act::None, false, 900}},
+       {{u"0", Act::None, false, 0}, {u"900", Act::None, false, 900}},
        false,
        Start::NewLine},
-      {u"CClockDisplay", kClock, MakeClock, {clocks.back()}, true, Start::NewLine},
+      {u"CClockDisplay", kClock, MakeClock, {clocks.back()}, true, Start::OnFromLast},
   };
 }
 

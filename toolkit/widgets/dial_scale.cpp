@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "toolkit/core/screen_scale.h"
 #include "toolkit/text/font_table.h"
 
 namespace {
@@ -31,6 +32,9 @@ void DrawLabel(SkCanvas& canvas, const std::u16string& text, float x, float base
 }
 
 // Where a text of `characters` glyphs starts: the glyphs are taken as half as wide as they are high.
+// The lengths and text sizes are those of a dial on a 768-line screen, and shrink with the screen as the dial does.
+int Scaled(int design) { return static_cast<int>(static_cast<float>(design) * gVerticalScale); }
+
 float LabelLeft(int width, int size, size_t characters) {
   return static_cast<float>((width - size * static_cast<int>(characters) / 2) / 2);
 }
@@ -163,7 +167,7 @@ void CDialScale::DrawTicks(SkCanvas& canvas) const {
     const float offset = angle - start_angle;
     const bool major =
         major_step > 0 && static_cast<float>(static_cast<int>(offset / major_step)) * major_step == offset;
-    const int length = major ? major_tick_length : minor_tick_length;
+    const int length = Scaled(major ? major_tick_length : minor_tick_length);
     const int stroke = major ? major_tick_width : minor_tick_width;
     paint.setColor(major ? major_tick_color : minor_tick_color);
     paint.setStrokeWidth(stroke < 0 ? 0 : SkIntToScalar(stroke));
@@ -172,8 +176,9 @@ void CDialScale::DrawTicks(SkCanvas& canvas) const {
     if (major && !(angle == end_angle && span == kFullCircle)) {
       const int number = std::isfinite(label) ? static_cast<int>(label) : 0;
       const std::u16string digits = FormatDecimal(number);
-      DrawLabel(canvas, digits, LabelLeft(width, label_size, digits.size()),
-                outer + SkIntToScalar(major_tick_length) + kLabelGap, label_size, label_color);
+      const int size = Scaled(label_size);
+      DrawLabel(canvas, digits, LabelLeft(width, size, digits.size()),
+                outer + SkIntToScalar(Scaled(major_tick_length)) + kLabelGap * gVerticalScale, size, label_color);
       label += label_step;
     }
     RotateAbout(canvas, minor_step, center_x, center_y);
@@ -182,6 +187,7 @@ void CDialScale::DrawTicks(SkCanvas& canvas) const {
 
 void CDialScale::DrawTitle(SkCanvas& canvas) const {
   if (title.empty()) return;
-  DrawLabel(canvas, title, LabelLeft(GetView()->GetWidth(), title_size, title.size()), kTitleBaseline, title_size,
+  const int size = Scaled(title_size);
+  DrawLabel(canvas, title, LabelLeft(GetView()->GetWidth(), size, title.size()), kTitleBaseline * gVerticalScale, size,
             title_color);
 }

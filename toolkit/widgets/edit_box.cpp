@@ -170,7 +170,11 @@ void CEditBox::CommitNumber() {
   const Wide maximum = wide(static_cast<uint64_t>(Limit(range->maximum)));
   Wide value = wide(*number);
   if (value < minimum || value > maximum) return ReportInvalidInput();
-  if (range->step != 0) value -= (value - minimum) % Wide{range->step};
+  if (range->step != 0) {
+    // The distance from the minimum fits in 64 bits, so the remainder needs no division that the firmware cannot do.
+    const uint64_t distance = static_cast<uint64_t>(value) - static_cast<uint64_t>(minimum);
+    value -= Wide{distance % range->step};
+  }
 
   const auto snapped = Format(static_cast<uint64_t>(value));
   if (snapped && snapped->size() <= max_length_) {

@@ -143,21 +143,6 @@ bool TakeOptionChoice(UINT16) { return false; }
 std::u16string ToolkitText(EFI_STRING_ID id) { return EngineText(id); }
 unsigned DayOfWeek(const EFI_TIME& date) { return GetDayOfWeek(date); }
 
-// The edit box snaps a number to its step in 128 bits, whose remainder the compiler leaves to a runtime function that
-// the firmware's runtime lacks. This one takes the remainder by shifting and subtracting; its sign is the dividend's.
-extern "C" __int128 __modti3(__int128 dividend, __int128 divisor) {
-  using Wide = unsigned __int128;
-  const bool negative = dividend < 0;
-  const Wide magnitude = negative ? Wide{0} - static_cast<Wide>(dividend) : static_cast<Wide>(dividend);
-  const Wide by = divisor < 0 ? Wide{0} - static_cast<Wide>(divisor) : static_cast<Wide>(divisor);
-  Wide rest = 0;
-  for (int bit = 127; bit >= 0; --bit) {
-    rest = (rest << 1) | ((magnitude >> bit) & 1);
-    if (rest >= by) rest -= by;
-  }
-  return negative ? -static_cast<__int128>(rest) : static_cast<__int128>(rest);
-}
-
 EFI_STATUS WidgetSheetEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE*) {
   gImage = image;
   return gConsolesReady.CreateInGroup(board::kConsolesReadyGroup, TPL_CALLBACK, Start);
