@@ -10,7 +10,7 @@
 namespace {
 
 // Takes the option out of the list and of the cached order; false when nothing was changed.
-bool Remove(OptionList& list, UINT16 number) {
+bool Remove(LoadOptionList& list, UINT16 number) {
   auto order = ReadArray<UINT16>(gVariableCache.Value(list.order_index));
   if (order.empty() || !list.Find(number)) return false;
   list.deleted.push_back(list.Find(number)->variable_name);
@@ -52,7 +52,7 @@ void DeleteDriverOption(UINT16 number) {
   }
 }
 
-void RemoveDeletedOptionVariables(OptionList& list) {
+void RemoveDeletedOptionVariables(LoadOptionList& list) {
   for (const std::u16string& name : std::exchange(list.deleted, {})) {
     const bool reused = std::ranges::find(list.options, name, &BOOT_OPTION_ENTRY::variable_name) != list.options.end();
     if (!reused) DeleteVariable(name.c_str(), kGlobalVariableGuid);

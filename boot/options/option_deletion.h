@@ -8,4 +8,4 @@ void DeleteBootOption(UINT16 number);
 void DeleteDriverOption(UINT16 number);
 
 // For the save. A variable that stayed would bring its option back at the next power-on.
-void RemoveDeletedOptionVariables(OptionList& list);
+void RemoveDeletedOptionVariables(LoadOptionList& list);

@@ -15,7 +15,7 @@
 
 namespace {
 
-void ReadOption(OptionList& list, UINT16 number, const std::u16string& name) {
+void ReadOption(LoadOptionList& list, UINT16 number, const std::u16string& name) {
   const auto stored = ReadVariable(name.c_str(), kGlobalVariableGuid);
   if (!stored) return;
   if (auto option = ParseLoadOption(*stored)) {
@@ -25,7 +25,7 @@ void ReadOption(OptionList& list, UINT16 number, const std::u16string& name) {
   }
 }
 
-void ReadEveryOption(OptionList& list, std::span<const std::u16string> variable_names) {
+void ReadEveryOption(LoadOptionList& list, std::span<const std::u16string> variable_names) {
   for (const std::u16string& name : variable_names) {
     const auto number = ParseOptionNumber(ToUpper(name), ToUpper(list.prefix));
     if (!number || list.Find(*number)) continue;
@@ -35,9 +35,9 @@ void ReadEveryOption(OptionList& list, std::span<const std::u16string> variable_
   }
 }
 
-void Clear(OptionList& list) { list = {list.prefix, list.order_name, list.order_index}; }
+void Clear(LoadOptionList& list) { list = {list.prefix, list.order_name, list.order_index}; }
 
-void PickDisabledNumber(OptionList& list) {
+void PickDisabledNumber(LoadOptionList& list) {
   while (list.disabled_number > 0 && list.Find(list.disabled_number)) --list.disabled_number;
 }
 
@@ -47,7 +47,7 @@ void AppendDiskSize(BOOT_OPTION_ENTRY& option) {
   }
 }
 
-OptionSummary Summarize(const OptionList& list) {
+OptionSummary Summarize(const LoadOptionList& list) {
   OptionSummary summary{.options = {}, .disabled_number = list.disabled_number};
   for (const auto& option : list.options) summary.options.push_back({option.number, option.attributes});
   return summary;
@@ -57,23 +57,23 @@ OptionSummary Summarize(const OptionList& list) {
 
 bool BOOT_OPTION_ENTRY::IsLegacy() const { return LegacyDeviceTypeOf(file_path).has_value(); }
 
-BOOT_OPTION_ENTRY* OptionList::Find(UINT16 number) {
+BOOT_OPTION_ENTRY* LoadOptionList::Find(UINT16 number) {
   const auto found = std::ranges::find(options, number, &BOOT_OPTION_ENTRY::number);
   return found != options.end() ? &*found : nullptr;
 }
 
-void OptionList::MoveHiddenOptionsBack(std::span<UINT16> order) {
+void LoadOptionList::MoveHiddenOptionsBack(std::span<UINT16> order) {
   SwapToBack(order, [this](UINT16 number) {
     const auto* option = Find(number);
     return option && option->IsHidden();
   });
 }
 
-std::vector<UINT16> OptionList::ReadOrder() const {
+std::vector<UINT16> LoadOptionList::ReadOrder() const {
   return ReadArray<UINT16>(ReadVariable(order_name, kGlobalVariableGuid).value_or(Buffer()));
 }
 
-EFI_STATUS OptionList::WriteOrder(std::span<const UINT16> order) const {
+EFI_STATUS LoadOptionList::WriteOrder(std::span<const UINT16> order) const {
   return WriteVariable(order_name, kGlobalVariableGuid, kStoredRuntime, ElementBytes(order));
 }
 

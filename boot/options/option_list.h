@@ -31,7 +31,7 @@ struct BOOT_OPTION_ENTRY : LoadOption {
   size_t ItemCount() const { return IsLegacy() ? legacy_members.size() : 1; }
 };
 
-struct OptionList {
+struct LoadOptionList {
   // Good until the list is rebuilt or an option is deleted; null when no option has the number.
   BOOT_OPTION_ENTRY* Find(UINT16 number);
 
@@ -52,8 +52,8 @@ struct OptionList {
   bool complete = false;                  // Not before it is built, nor in a fast boot.
 };
 
-inline OptionList gBootOptionList{u"Boot", u"BootOrder", var::kBootOrder};
-inline OptionList gDriverOptionList{u"Driver", u"DriverOrder", var::kDriverOrder};
+inline LoadOptionList gBootOptionList{u"Boot", u"BootOrder", var::kBootOrder};
+inline LoadOptionList gDriverOptionList{u"Driver", u"DriverOrder", var::kDriverOrder};
 
 inline BOOT_OPTION_ENTRY* FindBootOption(UINT16 number) { return gBootOptionList.Find(number); }
 inline BOOT_OPTION_ENTRY* FindDriverOption(UINT16 number) { return gDriverOptionList.Find(number); }

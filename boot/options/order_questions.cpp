@@ -73,7 +73,7 @@ class OptionStrings {
 };
 
 template <typename NameOf>
-void BuildOrderOptions(CONTROL_INFO& control, const OptionList& list, size_t default_index, OptionStrings& strings,
+void BuildOrderOptions(CONTROL_INFO& control, const LoadOptionList& list, size_t default_index, OptionStrings& strings,
                        NameOf name_of) {
   std::vector<Choice> choices;
   for (size_t i = 0; i < list.options.size(); ++i) {

@@ -25,7 +25,7 @@ EFI_STATUS ReplaceVariable(const CHAR16* name, const EFI_GUID& guid, UINT32 attr
 
 // One slot for each option. A default order may be older than the list: it may name options that are gone, and lack
 // newer ones, which nobody has disabled.
-std::vector<UINT16> SlotsOf(OptionList& list, Bytes cached) {
+std::vector<UINT16> SlotsOf(LoadOptionList& list, Bytes cached) {
   std::vector<UINT16> slots;
   for (const UINT16 number : ReadArray<UINT16>(cached)) {
     if (number == list.disabled_number || (list.Find(number) && !Contains(slots, number))) slots.push_back(number);
@@ -48,7 +48,7 @@ EFI_STATUS StoreAttributes(const BOOT_OPTION_ENTRY& option) {
   return WriteVariable(name.c_str(), kGlobalVariableGuid, kStoredRuntime, *stored);
 }
 
-EFI_STATUS SaveOptionOrder(OptionList& list) {
+EFI_STATUS SaveOptionOrder(LoadOptionList& list) {
   const Buffer cached = GetCachedVariable(list.order_index);
   if (cached.empty() && !list.options.empty()) return EFI_SUCCESS;
   std::vector<UINT16> order = SlotsOf(list, cached);
@@ -134,7 +134,7 @@ EFI_STATUS SaveLegacyDevOrder() {
 }  // namespace
 
 EFI_STATUS SaveOrderVariable(VariableIndex index) {
-  OptionList& list = index == var::kDriverOrder ? gDriverOptionList : gBootOptionList;
+  LoadOptionList& list = index == var::kDriverOrder ? gDriverOptionList : gBootOptionList;
   // An order made from a list that lacks options would drop them from storage.
   if (!list.complete) return EFI_SUCCESS;
   return index == var::kLegacyOrder ? SaveLegacyDevOrder() : SaveOptionOrder(list);

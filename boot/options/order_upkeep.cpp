@@ -7,7 +7,7 @@
 
 namespace {
 
-void NormalizeStoredOrder(OptionList& list) {
+void NormalizeStoredOrder(LoadOptionList& list) {
   std::vector<UINT16> order;
   const auto add = [&order](UINT16 number) {
     if (std::ranges::find(order, number) == order.end()) order.push_back(number);

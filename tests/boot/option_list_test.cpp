@@ -24,7 +24,7 @@ class OptionListTest : public testing::Test {
   OptionListTest() { machine.PowerOn(); }
 
   // Gives the options 1, 2, 3... these attributes.
-  static void StoreOptions(const OptionList& list, std::initializer_list<UINT32> attributes) {
+  static void StoreOptions(const LoadOptionList& list, std::initializer_list<UINT32> attributes) {
     UINT16 number = 0;
     for (const UINT32 value : attributes) {
       LoadOption option = MakeOption();
@@ -54,7 +54,7 @@ TEST_F(OptionListTest, OrdersListEveryOptionOnceWithInactiveAndHiddenOnesBehind)
       {kHidden, {3, 1}, {2, 3, 1}, {2, kOff, 1}},
       {kActive, {2, 9, 2, 1}, {2, 1, 3}, {2, 1, kOff}},
   };
-  for (const OptionList* list : {&gBootOptionList, &gDriverOptionList}) {
+  for (const LoadOptionList* list : {&gBootOptionList, &gDriverOptionList}) {
     for (const auto& test : cases) {
       StoreOptions(*list, {test.first_option, kActive, kInactive});
       StoreOrder(test.stored, list->order_name);
@@ -132,7 +132,7 @@ TEST_F(OptionListTest, ChoicesInTheOrderQuestionsRearrangeTheOtherSlots) {
     UINT16 choice;
     Numbers expected;
   } steps[] = {{0, 3, {3, 2, 1, 4}}, {0, kOff, {2, 1, kOff, 4}}, {2, 2, {1, 2, kOff, 4}}, {2, 3, {1, 2, 3, 4}}};
-  for (const OptionList* list : {&gBootOptionList, &gDriverOptionList}) {
+  for (const LoadOptionList* list : {&gBootOptionList, &gDriverOptionList}) {
     StoreOptions(*list, {kActive, kActive, kActive, kHidden});
     BuildBootOptionLists();
     for (const auto& step : steps) {
