@@ -13,11 +13,17 @@
 #include "toolkit/widgets/combo_box.h"
 #include "toolkit/widgets/date_time_edit.h"
 #include "toolkit/widgets/dial_scale.h"
+#include "toolkit/widgets/drop_down_list.h"
 #include "toolkit/widgets/edit_box.h"
+#include "toolkit/widgets/fan_profile_graph.h"
 #include "toolkit/widgets/icon_text_button.h"
+#include "toolkit/widgets/image.h"
+#include "toolkit/widgets/image_button.h"
 #include "toolkit/widgets/label.h"
+#include "toolkit/widgets/multi_line_edit.h"
 #include "toolkit/widgets/progress_bar.h"
 #include "toolkit/widgets/separator.h"
+#include "toolkit/widgets/spinner.h"
 #include "toolkit/widgets/toggle_switch.h"
 
 namespace widget_sheet {
@@ -344,6 +350,142 @@ CWidget& MakeFanCurve(CView& parent, SkIRect body, int) {
   return editor;
 }
 
+constexpr PropertyRecord kOptionLook[] = {
+    {Property::TextColor, 0xffd6e3ea},
+    {Property::FocusedTextColor, 0xff06141a},
+    {Property::HoverTextColor, SK_ColorWHITE},
+    {Property::HoverFocusedTextColor, 0xff06141a},
+    {Property::DisabledTextColor, 0xff5a6770},
+    {Property::Background, 0xff17232b},
+    {Property::FocusedBackground, kAccent},
+    {Property::HoverBackground, 0xff24404c},
+    {Property::HoverFocusedBackground, 0xff8ff6ff},
+    {Property::DisabledBackground, 0xff11181d},
+    {Property::FontSize, 14},
+    {Property::VerticalTextAlignment, 1},
+};
+
+CWidget& MakeOptionItem(CView& parent, SkIRect body, int) {
+  auto& item = AddControl<CStandaloneOptionItem>(parent, body.width());
+  item.ApplyProperties(kOptionLook);
+  item.GetView()->SetBounds(body.x(), body.y(), body.width(), ScaledY(kFieldHeight));
+  item.SetEditKind(ValueType::Text);
+  item.SetDisplayValue(std::u16string(u"Manual"));
+  return item;
+}
+
+// The switch's pictures serve every picture widget: each state has one of its own.
+constexpr PropertyRecord kPictureLook[] = {
+    {Property::Width, 96},
+    {Property::Height, 32},
+    {Property::ImageIndex, image::kSwitchOff},
+    {Property::FocusedImageIndex, image::kSwitchFocusedOff},
+    {Property::HoverImageIndex, image::kSwitchHoverOff},
+    {Property::HoverFocusedImageIndex, image::kSwitchHoverFocusedOff},
+};
+
+template <typename Picture>
+Picture& PlacePicture(CView& parent, SkIRect body, PropertyList look) {
+  auto& picture = AddControl<Picture>(parent);
+  picture.look.images.disabled.index = image::kSwitchDisabledOff;
+  picture.ApplyProperties(look);
+  picture.GetView()->SetLeft(body.x());
+  picture.GetView()->SetTop(body.y());
+  picture.RefreshVisualState();
+  return picture;
+}
+
+CWidget& MakeImage(CView& parent, SkIRect body, int) {
+  constexpr PropertyRecord kLook[] = {{Property::Width, 96},
+                                      {Property::Height, 32},
+                                      {Property::ImageIndex, image::kSwitchOff},
+                                      {Property::HoverImageIndex, image::kSwitchHoverOff}};
+  return PlacePicture<CImage>(parent, body, kLook);
+}
+
+CWidget& MakeLabelledImage(CView& parent, SkIRect body, int) {
+  constexpr PropertyRecord kLook[] = {{Property::Width, 96},
+                                      {Property::Height, 32},
+                                      {Property::FontSize, 12},
+                                      {Property::ImageIndex, image::kSwitchFocusedOff}};
+  auto& picture = PlacePicture<CLabelledImage>(parent, body, kLook);
+  picture.SetDisplayValue(u"12");
+  return picture;
+}
+
+CWidget& MakeImageButton(CView& parent, SkIRect body, int single_package) {
+  auto& button = PlacePicture<CImageButton>(parent, body, kPictureLook);
+  button.single_package = single_package;
+  button.RefreshVisualState();
+  return button;
+}
+
+// Stops on the frame that the variant names, so that the cell keeps it.
+CWidget& MakeSpinner(CView& parent, SkIRect body, int frame) {
+  auto& spinner = Place<CSpinner>(parent, body);
+  spinner.GetView()->SetBounds(body.x(), body.y(), body.height(), body.height());
+  spinner.SetMode(0);
+  if (frame > 0) {
+    spinner.on_tick = [&spinner, frame](uint64_t ticks) {
+      if (ticks >= static_cast<uint64_t>(frame)) spinner.SetRunning(false);
+    };
+    spinner.SetRunning(true);
+  }
+  return spinner;
+}
+
+constexpr PropertyRecord kMultiLineLook[] = {
+    {Property::TextColor, 0xffd8e0e8},
+    {Property::Background, 0xff202c36},
+    {Property::FocusedTextColor, SK_ColorWHITE},
+    {Property::FocusedBackground, 0xff1d4650},
+    {Property::HoverTextColor, SK_ColorWHITE},
+    {Property::HoverBackground, 0xff24404c},
+    {Property::HoverFocusedTextColor, SK_ColorWHITE},
+    {Property::HoverFocusedBackground, 0xff21505c},
+    {Property::DisabledTextColor, 0xff6a7680},
+    {Property::DisabledBackground, 0xff181e24},
+    {Property::FontSize, 14},
+    {Property::TextLeft, 6},
+};
+
+CWidget& MakeMultiLineEdit(CView& parent, SkIRect body, int wrapped) {
+  auto& edit = Place<CMultiLineEdit>(parent, body);
+  edit.ApplyProperties(kMultiLineLook);
+  edit.SetValue(LengthLimits{.maximum = 200});
+  edit.SetEditKind(ValueType::Text);
+  edit.SetDisplayValue(std::u16string(wrapped ? u"A note long enough to wrap onto the next line" : u"Rack 4\nSlot 2"));
+  return edit;
+}
+
+CWidget& MakeDropDownList(CView& parent, SkIRect body, int) {
+  auto& list = AddControl<CDropDownList>(parent);
+  list.ApplyProperties(kComboLook);
+  list.GetView()->SetBounds(body.x(), body.y(), body.width(), 0);
+  list.SetEditKind(ValueType::Option);
+  list.SetValueKind(ValueStyle::List);
+  list.SetValue(OptionList{.texts = {u"Auto", u"Manual", u"Off"}});
+  list.SetDisplayValue(NumberValue(1));
+  return list;
+}
+
+constexpr std::array<uint8_t, 16> kHistoryScale{0, 0, 0, 0, 0, 0, 100, 0};
+constexpr std::array<uint8_t, 16> kCurveScale{1};
+
+CWidget& MakeFanGraph(CView& parent, SkIRect body, int history) {
+  auto& graph = Place<CFanProfileGraph>(parent, body);
+  const PropertyRecord properties[] = {{Property::Background, 0xff1b2128},
+                                       {Property::FanGraphScale, Bytes(history ? kHistoryScale : kCurveScale)}};
+  graph.ApplyProperties(properties);
+  if (history) {
+    for (uint16_t i = 0; i < body.width(); ++i) graph.AppendSample(static_cast<uint16_t>(40 + (i * 7) % 50));
+  } else {
+    graph.block.mode = static_cast<uint32_t>(FanMode::Turbo);
+    graph.block.turbo = {{0, 40, 80, 120, 160}, {70, 60, 40, 20, 10}};
+  }
+  return graph;
+}
+
 struct State {
   const char16_t* name;
   Act act = Act::None;
@@ -455,6 +597,46 @@ std::vector<ClassRow> Rows() {
   };
 }
 
+// The classes for which the first sheet has no room: the option row, the pictures, the busy spinner, the multi-line
+// editor, the list of options on its own and the fan's small charts.
+constexpr SkISize kPicture{110, 32};
+constexpr SkISize kNote{204, 58};
+
+std::vector<ClassRow> SecondRows() {
+  const std::vector<State> frames = {
+      {u"frame 0"}, {u"frame 2", Act::None, false, 2}, {u"frame 4", Act::None, false, 4}};
+  // Under the pointer a button shows the same picture with the focus or without, so hovered+focused is left out.
+  const std::vector<State> buttons = {kNormal,
+                                      kFocused,
+                                      kHovered,
+                                      kDisabled,
+                                      {u"paired, normal", Act::None, false, 1},
+                                      {u"paired, focused", Act::Focus, false, 1},
+                                      {u"paired, hovered", Act::Hover, false, 1},
+                                      {u"paired, disabled", Act::None, true, 1}};
+  // The editor has no hover look: the pointer only places the caret.
+  const std::vector<State> notes = {kNormal,
+                                    {u"focused, caret", Act::Focus},
+                                    kDisabled,
+                                    {u"wrapped", Act::None, false, 1},
+                                    {u"wrapped, caret", Act::Focus, false, 1}};
+  return {
+      {u"CStandaloneOptionItem", {128, 32}, MakeOptionItem, Interactive(), true, Start::Top, true},
+      {u"CImageButton", kPicture, MakeImageButton, buttons, true, Start::NewLine, true},
+      {u"CImage", kPicture, MakeImage, {kNormal, kHovered, kDisabled}, false, Start::NewLine, true},
+      {u"CLabelledImage", kPicture, MakeLabelledImage, {kNormal, kDisabled}, false, Start::OnFromLast, true},
+      {u"CSpinner", {64, 32}, MakeSpinner, frames, false, Start::OnFromLast, true},
+      {u"CMultiLineEdit", kNote, MakeMultiLineEdit, notes, true, Start::NewLine, true},
+      {u"CDropDownList", {170, 84}, MakeDropDownList, {kNormal, kFocused}, true, Start::NewLine, true},
+      {u"CFanProfileGraph",
+       {204, 80},
+       MakeFanGraph,
+       {{u"curve"}, {u"history", Act::None, false, 1}},
+       false,
+       Start::OnFromLast},
+  };
+}
+
 int CaptionLine() { return std::max(kShortestCaptionLine, ScaledY(kCaptionLine)); }
 
 // Two lines of small text: the class, and its state.
@@ -473,7 +655,7 @@ void AddCaption(CView& parent, const Cell& cell) {
 
 }  // namespace
 
-std::vector<Cell> Build(CView& screen) {
+std::vector<Cell> Build(CView& screen, int page) {
   CView& sheet = *AddControl<SheetPage>(screen).GetView();
   sheet.SetBounds(0, 0, screen.GetWidth(), screen.GetHeight());
   sheet.SetBackgroundColor(kBackground);
@@ -486,7 +668,7 @@ std::vector<Cell> Build(CView& screen) {
   int y = 0;
   int row_height = 0;
   int top_bottom = 0;  // Where the widgets across the top end.
-  for (const ClassRow& row : Rows()) {
+  for (const ClassRow& row : page == 0 ? Rows() : SecondRows()) {
     const int width = ScaledX(row.body.width());
     const int height =
         CaptionLine() * 2 + 1 + (row.fixed_height ? row.body.height() : ScaledY(row.body.height())) + kGap;

@@ -29,7 +29,9 @@ struct Cell {
 inline constexpr SkColor kBackground = 0xff101820;
 
 // Lays the sheet out over `screen` for the present scale factors, with a page that moves the focus on Tab and the
-// arrow keys. The focus list holds the cells whose state needs the focus, in the order of the cells.
-std::vector<Cell> Build(CView& screen);
+// arrow keys. The focus list holds the cells whose state needs the focus, in the order of the cells. There is more
+// than one screen can hold at its designed sizes, so the sheet has two pages.
+inline constexpr int kPages = 2;
+std::vector<Cell> Build(CView& screen, int page = 0);
 
 }  // namespace widget_sheet

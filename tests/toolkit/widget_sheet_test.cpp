@@ -27,10 +27,12 @@ using widget_sheet::Act;
 using widget_sheet::Cell;
 
 // States that the classes do not tell apart yet: a label's state backgrounds lie under its text's own background,
-// and a tree header under the pointer shows the focus alone when it has it.
+// and a tree header under the pointer shows the focus alone when it has it. An image button with a picture for each
+// state shows its focused picture under the pointer, as it is meant to.
 constexpr std::tuple<std::u16string_view, std::u16string_view, std::u16string_view> kKnownAlike[] = {
     {u"CLabel", u"focused", u"hovered+focused"},
     {u"CTreeNodeContainer", u"focused", u"hovered+focused"},
+    {u"CImageButton", u"focused", u"hovered"},
 };
 
 bool KnownAlike(const Cell& one, const Cell& other) {
@@ -43,6 +45,7 @@ bool KnownAlike(const Cell& one, const Cell& other) {
 struct Screen {
   int width;
   int height;
+  int page = 0;
 };
 
 class WidgetSheetTest : public testing::TestWithParam<Screen>, public CPointerSource {
@@ -168,7 +171,7 @@ class WidgetSheetTest : public testing::TestWithParam<Screen>, public CPointerSo
 };
 
 TEST_P(WidgetSheetTest, ShowsEveryStateOfEveryClassApart) {
-  cells = widget_sheet::Build(*CRootControl::GetInstance().GetView());
+  cells = widget_sheet::Build(*CRootControl::GetInstance().GetView(), GetParam().page);
   for (const Cell& cell : cells) {
     EXPECT_TRUE(SkIRect::MakeWH(GetParam().width, GetParam().height).contains(cell.area)) << Name(cell);
   }
@@ -206,12 +209,16 @@ TEST_P(WidgetSheetTest, ShowsEveryStateOfEveryClassApart) {
   auto* pixels = static_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL*>(sheet.getPixels());
   ASSERT_EQ(screen->Blt(screen, pixels, EfiBltBufferToVideo, 0, 0, 0, 0, sheet.width(), sheet.height(), 0),
             EFI_SUCCESS);
-  machine.screen->SavePng("widget_sheet_" + std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height));
+  machine.screen->SavePng(std::string(GetParam().page ? "widget_sheet_2_" : "widget_sheet_") +
+                          std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height));
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, WidgetSheetTest, testing::Values(Screen{1024, 768}, Screen{1024, 600}),
+INSTANTIATE_TEST_SUITE_P(Screens, WidgetSheetTest,
+                         testing::Values(Screen{1024, 768}, Screen{1024, 600}, Screen{1024, 768, 1},
+                                         Screen{1024, 600, 1}),
                          [](const auto& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
+                                  (info.param.page ? "_2" : "");
                          });
 
 }  // namespace
