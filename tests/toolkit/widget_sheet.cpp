@@ -3,11 +3,20 @@
 #include <functional>
 #include <optional>
 
+#include "toolkit/containers/animated_page_container.h"
 #include "toolkit/containers/fan_curve_container.h"
+#include "toolkit/containers/flow_container.h"
+#include "toolkit/containers/horizontal_list_container.h"
+#include "toolkit/containers/page_container.h"
+#include "toolkit/containers/row_container.h"
+#include "toolkit/containers/scroll_container.h"
+#include "toolkit/containers/slide_panel_container.h"
 #include "toolkit/containers/tree_node_container.h"
+#include "toolkit/containers/vertical_list_container.h"
 #include "toolkit/core/application.h"
 #include "toolkit/core/screen_scale.h"
 #include "toolkit/text/text_control.h"
+#include "toolkit/widgets/animated_image.h"
 #include "toolkit/widgets/button.h"
 #include "toolkit/widgets/clock_display.h"
 #include "toolkit/widgets/combo_box.h"
@@ -22,6 +31,7 @@
 #include "toolkit/widgets/label.h"
 #include "toolkit/widgets/multi_line_edit.h"
 #include "toolkit/widgets/progress_bar.h"
+#include "toolkit/widgets/redirect_panel.h"
 #include "toolkit/widgets/separator.h"
 #include "toolkit/widgets/spinner.h"
 #include "toolkit/widgets/toggle_switch.h"
@@ -200,7 +210,8 @@ void Own(CWidget& widget) {
   if (!widget.HasCallback()) widget.SetCallback(Ignore);
 }
 
-// Each maker builds one widget in `body` for one variant of its class.
+// Each maker builds one widget in `body` for one variant of its class, and yields the widget that the cell's state is
+// put on: a container yields the item in it that the user focuses or points at.
 using Maker = std::function<CWidget&(CView& parent, SkIRect body, int variant)>;
 
 template <typename Widget>
@@ -218,13 +229,16 @@ CWidget& MakeButton(CView& parent, SkIRect body, int) {
   return button;
 }
 
-CWidget& MakeLabel(CView& parent, SkIRect body, int) {
-  auto& label = Place<CLabel>(parent, body);
-  label.GetView()->SetHeight(ScaledY(kFieldHeight));
+CLabel& AddLabel(CView& parent, SkIRect place, std::u16string text) {
+  auto& label = Place<CLabel>(parent, place);
   label.ApplyProperties(kLabelLook);
   label.SetEditKind(ValueType::Text);
-  label.SetDisplayValue(std::u16string(u"Boot order"));
+  label.SetDisplayValue(std::move(text));
   return label;
+}
+
+CWidget& MakeLabel(CView& parent, SkIRect body, int) {
+  return AddLabel(parent, SkIRect::MakeXYWH(body.x(), body.y(), body.width(), ScaledY(kFieldHeight)), u"Boot order");
 }
 
 CWidget& MakeSwitch(CView& parent, SkIRect body, int on) {
@@ -486,6 +500,143 @@ CWidget& MakeFanGraph(CView& parent, SkIRect body, int history) {
   return graph;
 }
 
+// The containers hold plain labels, as many as make the lists scroll. The items are owned and shown as the sheet's own
+// widgets are; Build does that for the one that the cell yields.
+constexpr int kItemHeight = 24;  // As designed.
+constexpr int kItemGap = 4;
+
+std::vector<CLabel*> Fill(CView& content, int count, SkISize item) {
+  std::vector<CLabel*> items;
+  for (int number = 1; number <= count; ++number) {
+    std::u16string text = u"Item ";
+    text += static_cast<char16_t>(u'0' + number);
+    CLabel& label = AddLabel(content, SkIRect::MakeSize(item), std::move(text));
+    Own(label);
+    label.SetState(WidgetState::Normal);
+    items.push_back(&label);
+  }
+  return items;
+}
+
+SkISize ItemSize(int width) { return {width, ScaledY(kItemHeight)}; }
+
+constexpr PropertyRecord kColumnLook[] = {{kListStart, kItemGap}, {kListSpacing, kItemGap}};
+
+// Scrolled by a third of what lies out of sight, with the thumb part-way down.
+void ScrollPartWay(CView& content, int shown) {
+  content.Relayout();
+  content.SetTop((shown - content.GetHeight()) / 3);
+}
+
+CWidget& MakeVerticalList(CView& parent, SkIRect body, int scrolled) {
+  auto& list = Place<CVerticalListContainer>(parent, body);
+  list.ApplyProperties(kColumnLook);
+  CView& content = *list.GetContentView();
+  const auto items = Fill(content, 8, ItemSize(body.width() - ScaledX(14)));
+  if (scrolled) ScrollPartWay(content, body.height());
+  return *items[scrolled ? 3 : 1];
+}
+
+constexpr PropertyRecord kScrollListLook[] = {
+    {kScrollOrientation, kVerticalScrollList}, {kScrollMargin, kItemGap}, {kScrollSpacing, kItemGap}};
+
+CWidget& MakeScrollList(CView& parent, SkIRect body, int scrolled) {
+  auto& list = Place<CScrollContainer>(parent, body);
+  list.ApplyProperties(kScrollListLook);
+  CView& content = *list.GetContentView();
+  const auto items = Fill(content, 8, ItemSize(body.width()));
+  // Again, for the content to take the extent of its items at once.
+  list.ApplyProperties(kScrollListLook);
+  if (scrolled) ScrollPartWay(content, body.height());
+  return *items[scrolled ? 3 : 1];
+}
+
+constexpr PropertyRecord kSideListLook[] = {{kHorizontalListStart, kItemGap}, {kHorizontalListSpacing, kItemGap}};
+
+CWidget& MakeHorizontalList(CView& parent, SkIRect body, int) {
+  auto& list = Place<CHorizontalListContainer>(parent, body);
+  list.ApplyProperties(kSideListLook);
+  return *Fill(*list.GetContentView(), 6, {ScaledX(72), body.height()})[1];
+}
+
+constexpr PropertyRecord kFlowLook[] = {{kFlowLeftMargin, kItemGap},
+                                        {kFlowTopMargin, kItemGap},
+                                        {kFlowHorizontalSpacing, kItemGap},
+                                        {kFlowVerticalSpacing, kItemGap}};
+
+CWidget& MakeFlow(CView& parent, SkIRect body, int) {
+  auto& flow = Place<CFlowContainer>(parent, body);
+  flow.ApplyProperties(kFlowLook);
+  return *Fill(*flow.GetContentView(), 5, ItemSize(ScaledX(64)))[1];
+}
+
+// The row takes the labels' colours for its highlight, which shows round its items.
+constexpr PropertyRecord kRowLook[] = {{kRowMarginX, 8}, {kRowMarginY, 6}, {kRowSpacingX, 8}};
+
+CWidget& MakeRow(CView& parent, SkIRect body, int) {
+  auto& row = Place<CRowContainer>(parent, body);
+  row.ApplyProperties(kLabelLook);
+  row.ApplyProperties(kRowLook);
+  return *Fill(*row.GetContentView(), 2, ItemSize((body.width() - ScaledX(24)) / 2)).front();
+}
+
+// The panel's face is a label's, and it holds a column of items once it is open.
+constexpr PropertyRecord kPanelLook[] = {{kSlidePanelMargin, kItemGap}, {kSlidePanelSpacing, kItemGap}};
+
+CWidget& MakeSlidePanel(CView& parent, SkIRect body, int) {
+  auto& panel = Place<CSlidePanelContainer>(parent, body);
+  panel.ApplyProperties(kLabelLook);
+  panel.ApplyProperties(kPanelLook);
+  Fill(*panel.GetContentView(), 3, ItemSize(body.width() - 2 * kItemGap));
+  return panel;
+}
+
+// A page of two items on a label's face.
+template <typename Page>
+CWidget& MakePage(CView& parent, SkIRect body, int) {
+  auto& page = Place<Page>(parent, body);
+  const PropertyRecord face[] = {{Property::Background, 0xff17232b}};
+  page.ApplyProperties(face);
+  const auto items = Fill(*page.GetContentView(), 2, ItemSize(body.width() - 2 * kItemGap));
+  for (int index = 0; CLabel * item : items) {
+    item->GetView()->SetLeft(kItemGap);
+    item->GetView()->SetTop(kItemGap + index++ * (ScaledY(kItemHeight) + kItemGap));
+  }
+  return *items.front();
+}
+
+// Holds its change of picture at the point that the variant names, in thirds of the way, so that the cell keeps it.
+class HeldAnimatedImage final : public CAnimatedImage {
+ public:
+  HeldAnimatedImage(CView& view, int thirds) : CAnimatedImage(view), held_at_(thirds / 3.0) {}
+
+ protected:
+  void OnAnimationProgress(uint32_t parameter, double progress) override {
+    CAnimatedImage::OnAnimationProgress(parameter, std::min(progress, held_at_));
+  }
+  void OnAnimationEnd(uint32_t) override {}
+
+ private:
+  double held_at_;
+};
+
+CWidget& MakeAnimatedImage(CView& parent, SkIRect body, int thirds) {
+  auto& picture = AddControl<HeldAnimatedImage>(parent, thirds);
+  constexpr PropertyRecord kLook[] = {
+      {Property::Width, 96}, {Property::Height, 32}, {Property::ImageIndex, image::kSwitchOff}};
+  picture.ApplyProperties(kLook);
+  picture.GetView()->SetLeft(body.x());
+  picture.GetView()->SetTop(body.y());
+  if (thirds > 0) {
+    picture.SetImage(image::kSwitchOn);
+    picture.StartTransition();
+  }
+  return picture;
+}
+
+// Without an on-screen keyboard the panel keeps the place it is given, with its title band and an empty picture.
+CWidget& MakeRedirectPanel(CView& parent, SkIRect body, int) { return Place<CRedirectPanel>(parent, body); }
+
 struct State {
   const char16_t* name;
   Act act = Act::None;
@@ -637,6 +788,47 @@ std::vector<ClassRow> SecondRows() {
   };
 }
 
+// The containers, each filled with labels, the changing picture and the keyboard's panel.
+std::vector<ClassRow> ThirdRows() {
+  const State item_focused{u"item focused", Act::Focus};
+  const State item_hovered{u"item hovered", Act::Hover};
+  const State scrolled{u"scrolled part-way", Act::None, false, 1};
+  const std::vector<State> pages = {{u"showing a page"}, item_focused};
+  return {
+      {u"CRowContainer", {204, 36}, MakeRow, {kNormal, item_focused, item_hovered}, true, Start::Top},
+      {u"CAnimatedImage",
+       {110, 32},
+       MakeAnimatedImage,
+       {{u"at rest"}, {u"sliding, 1/3", Act::None, false, 1}, {u"sliding, 2/3", Act::None, false, 2}},
+       false,
+       Start::OnFromLast,
+       true},
+      {u"CVerticalListContainer",
+       {136, 120},
+       MakeVerticalList,
+       {kNormal, item_focused, item_hovered, scrolled, {u"scrolled, focused", Act::Focus, false, 1}},
+       true,
+       Start::NewLine},
+      {u"CScrollContainer", {136, 120}, MakeScrollList, {kNormal, scrolled}, true, Start::OnFromLast},
+      {u"CHorizontalListContainer",
+       {240, 30},
+       MakeHorizontalList,
+       {kNormal, item_focused, item_hovered},
+       true,
+       Start::NewLine},
+      {u"CFlowContainer", {220, 64}, MakeFlow, {kNormal, item_focused}, true, Start::NewLine},
+      {u"CSlidePanelContainer",
+       {150, 96},
+       MakeSlidePanel,
+       {{u"closed"}, {u"open", Act::OpenByCorner}},
+       false,
+       Start::OnFromLast},
+      {u"CPageContainer", {150, 72}, MakePage<CPageContainer>, pages, true, Start::NewLine},
+      {u"CAnimatedPageContainer", {150, 72}, MakePage<CAnimatedPageContainer>, pages, true, Start::OnFromLast},
+      {u"CRedirectPanel", {150, 72}, MakeRedirectPanel, {kNormal}, false, Start::OnFromLast},
+  };
+}
+
 int CaptionLine() { return std::max(kShortestCaptionLine, ScaledY(kCaptionLine)); }
 
 // Two lines of small text: the class, and its state.
@@ -668,7 +860,8 @@ std::vector<Cell> Build(CView& screen, int page) {
   int y = 0;
   int row_height = 0;
   int top_bottom = 0;  // Where the widgets across the top end.
-  for (const ClassRow& row : page == 0 ? Rows() : SecondRows()) {
+  const std::vector<ClassRow> rows = page == 0 ? Rows() : page == 1 ? SecondRows() : ThirdRows();
+  for (const ClassRow& row : rows) {
     const int width = ScaledX(row.body.width());
     const int height =
         CaptionLine() * 2 + 1 + (row.fixed_height ? row.body.height() : ScaledY(row.body.height())) + kGap;
