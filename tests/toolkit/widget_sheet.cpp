@@ -488,7 +488,9 @@ constexpr std::array<uint8_t, 16> kCurveScale{1};
 
 CWidget& MakeFanGraph(CView& parent, SkIRect body, int history) {
   auto& graph = Place<CFanProfileGraph>(parent, body);
-  const PropertyRecord properties[] = {{Property::Background, 0xff1b2128},
+  // The width also makes room for one sample for each column.
+  const PropertyRecord properties[] = {{Property::Width, body.width()},
+                                       {Property::Background, 0xff1b2128},
                                        {Property::FanGraphScale, Bytes(history ? kHistoryScale : kCurveScale)}};
   graph.ApplyProperties(properties);
   if (history) {
