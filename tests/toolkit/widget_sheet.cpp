@@ -176,7 +176,7 @@ constexpr int kFanPointSize = 21;
 int ScaledY(int designed) { return static_cast<int>(static_cast<float>(designed) * gVerticalScale); }
 int ScaledX(int designed) { return static_cast<int>(static_cast<float>(designed) * gHorizontalScale); }
 
-// Moves the focus as a page does with the keys that its widgets pass up.
+// Moves the focus as a page does with the keys that its widgets pass up, and passes the others on.
 class SheetPage : public CControl {
  public:
   using CControl::CControl;
@@ -187,6 +187,8 @@ class SheetPage : public CControl {
       focus.SetFocus(focus.Navigate(FocusStep::Next));
     } else if (code == command::kUp || code == command::kLeft) {
       focus.SetFocus(focus.Navigate(FocusStep::Previous));
+    } else {
+      GetView()->BubbleCommand(code);
     }
   }
   bool OnKey(KeyAction key) override {
@@ -790,6 +792,9 @@ std::vector<ClassRow> SecondRows() {
   };
 }
 
+// Four items and their gaps, so that the lists end between two items until they are scrolled.
+constexpr SkISize kColumn{136, kItemGap + 4 * (kItemHeight + kItemGap)};
+
 // The containers, each filled with labels, the changing picture and the keyboard's panel.
 std::vector<ClassRow> ThirdRows() {
   const State item_focused{u"item focused", Act::Focus};
@@ -806,12 +811,12 @@ std::vector<ClassRow> ThirdRows() {
        Start::OnFromLast,
        true},
       {u"CVerticalListContainer",
-       {136, 120},
+       kColumn,
        MakeVerticalList,
        {kNormal, item_focused, item_hovered, scrolled, {u"scrolled, focused", Act::Focus, false, 1}},
        true,
        Start::NewLine},
-      {u"CScrollContainer", {136, 120}, MakeScrollList, {kNormal, scrolled}, true, Start::OnFromLast},
+      {u"CScrollContainer", kColumn, MakeScrollList, {kNormal, scrolled}, true, Start::OnFromLast},
       {u"CHorizontalListContainer",
        {240, 30},
        MakeHorizontalList,
