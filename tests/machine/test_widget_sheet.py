@@ -20,11 +20,41 @@ TURNED = "CDialScale"
 TURNED_APART = 1 / 100  # Of the cell's pixels.
 
 
-def cells(trace: str) -> list[dict]:
+PAGES = 3  # As the sheet has them; Page Down shows the next.
+
+
+def cells(trace: str, page: int = 1) -> list[dict]:
+    """The cells of the page as the trace last named them."""
+    starts = list(re.finditer(rf"widget sheet: page {page}\s*$", trace, re.MULTILINE))
+    shown = trace[starts[-1].end() :].split("widget sheet: page ", 1)[0]
     return [
         {"act": int(act), "box": (int(x), int(y), int(x) + int(w), int(y) + int(h)), "name": f"{name} {state}"}
-        for _, act, x, y, w, h, name, state in CELL.findall(trace)
+        for _, act, x, y, w, h, name, state in CELL.findall(shown)
     ]
+
+
+def simulated_twin(width: int, height: int, page: int) -> Image.Image:
+    suffix = "" if page == 1 else f"_{page}"
+    test = f"Screens/WidgetSheetTest.ShowsEveryStateOfEveryClassApart/{width}x{height}{suffix}"
+    subprocess.run([images.BUILD_DIR / "tests/toolkit_tests", f"--gtest_filter={test}"], check=True)
+    name = "widget_sheet_" + ("" if page == 1 else f"{page}_") + f"{width}x{height}.png"
+    return Image.open(images.BUILD_DIR / "screens" / name).convert("RGB")
+
+
+def differing_cells(real: Image.Image, simulated: Image.Image, sheet: list[dict]) -> dict[str, str]:
+    """The cells that keep their look and yet differ between the two pictures, with how much of each differs."""
+    lasting = [cell for cell in sheet if cell["act"] == LASTING and not cell["name"].startswith(CHANGES_BY_ITSELF)]
+
+    def differing_part(cell: dict) -> float:
+        pixels = list(ImageChops.difference(real.crop(cell["box"]), simulated.crop(cell["box"])).getdata())
+        return sum(1 for pixel in pixels if pixel != (0, 0, 0)) / len(pixels)
+
+    allowed = {True: TURNED_APART, False: 0}
+    return {
+        cell["name"]: f"{part:.2%}"
+        for cell in lasting
+        if (part := differing_part(cell)) > allowed[cell["name"].startswith(TURNED)]
+    }
 
 
 @pytest.mark.parametrize("width, height", [(1024, 768), (1024, 600)])
@@ -65,20 +95,20 @@ def test_the_sheet_follows_keys_and_tablet_and_looks_as_simulated(machine, width
     saved = images.BUILD_DIR / "screens" / f"widget_sheet_qemu_{width}x{height}.png"
     saved.parent.mkdir(exist_ok=True)
     real.save(saved)
-
-    test = f"Screens/WidgetSheetTest.ShowsEveryStateOfEveryClassApart/{width}x{height}"
-    subprocess.run([images.BUILD_DIR / "tests/toolkit_tests", f"--gtest_filter={test}"], check=True)
-    simulated = Image.open(images.BUILD_DIR / "screens" / f"widget_sheet_{width}x{height}.png").convert("RGB")
-    lasting = [cell for cell in sheet if cell["act"] == LASTING and not cell["name"].startswith(CHANGES_BY_ITSELF)]
-
-    def differing_part(cell: dict) -> float:
-        pixels = list(ImageChops.difference(real.crop(cell["box"]), simulated.crop(cell["box"])).getdata())
-        return sum(1 for pixel in pixels if pixel != (0, 0, 0)) / len(pixels)
-
-    allowed = {True: TURNED_APART, False: 0}
-    different = {
-        cell["name"]: f"{part:.2%}"
-        for cell in lasting
-        if (part := differing_part(cell)) > allowed[cell["name"].startswith(TURNED)]
-    }
+    different = differing_cells(real, simulated_twin(width, height, 1), sheet)
     assert not different, f"these cells differ from {saved.name}'s simulated twin"
+
+    # Page Down shows each further page. Once Tab and Down have taken the focus to its third cell, which is not
+    # compared, as on the first page, and its own widgets have settled, it looks as simulated.
+    machine.move_pointer(0, height - 1)
+    for page in range(2, PAGES + 1):
+        machine.press("pgdn")
+        machine.wait_for_trace(rf"widget sheet: page {page}\s*$")
+        sheet = cells(machine.trace, page)
+        assert sheet[2]["act"] != LASTING
+        machine.press("tab", "down")
+        simulated = simulated_twin(width, height, page)
+        machine.wait_until(lambda: not differing_cells(machine.screenshot().convert("RGB"), simulated, sheet),
+                           f"page {page} to look as simulated")
+        machine.screenshot().convert("RGB").save(
+            images.BUILD_DIR / "screens" / f"widget_sheet_qemu_{page}_{width}x{height}.png")

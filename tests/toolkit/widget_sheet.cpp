@@ -3,21 +3,37 @@
 #include <functional>
 #include <optional>
 
+#include "toolkit/containers/animated_page_container.h"
 #include "toolkit/containers/fan_curve_container.h"
+#include "toolkit/containers/flow_container.h"
+#include "toolkit/containers/horizontal_list_container.h"
+#include "toolkit/containers/page_container.h"
+#include "toolkit/containers/row_container.h"
+#include "toolkit/containers/scroll_container.h"
+#include "toolkit/containers/slide_panel_container.h"
 #include "toolkit/containers/tree_node_container.h"
+#include "toolkit/containers/vertical_list_container.h"
 #include "toolkit/core/application.h"
 #include "toolkit/core/screen_scale.h"
 #include "toolkit/text/text_control.h"
+#include "toolkit/widgets/animated_image.h"
 #include "toolkit/widgets/button.h"
 #include "toolkit/widgets/clock_display.h"
 #include "toolkit/widgets/combo_box.h"
 #include "toolkit/widgets/date_time_edit.h"
 #include "toolkit/widgets/dial_scale.h"
+#include "toolkit/widgets/drop_down_list.h"
 #include "toolkit/widgets/edit_box.h"
+#include "toolkit/widgets/fan_profile_graph.h"
 #include "toolkit/widgets/icon_text_button.h"
+#include "toolkit/widgets/image.h"
+#include "toolkit/widgets/image_button.h"
 #include "toolkit/widgets/label.h"
+#include "toolkit/widgets/multi_line_edit.h"
 #include "toolkit/widgets/progress_bar.h"
+#include "toolkit/widgets/redirect_panel.h"
 #include "toolkit/widgets/separator.h"
+#include "toolkit/widgets/spinner.h"
 #include "toolkit/widgets/toggle_switch.h"
 
 namespace widget_sheet {
@@ -160,7 +176,7 @@ constexpr int kFanPointSize = 21;
 int ScaledY(int designed) { return static_cast<int>(static_cast<float>(designed) * gVerticalScale); }
 int ScaledX(int designed) { return static_cast<int>(static_cast<float>(designed) * gHorizontalScale); }
 
-// Moves the focus as a page does with the keys that its widgets pass up.
+// Moves the focus as a page does with the keys that its widgets pass up, and passes the others on.
 class SheetPage : public CControl {
  public:
   using CControl::CControl;
@@ -171,6 +187,8 @@ class SheetPage : public CControl {
       focus.SetFocus(focus.Navigate(FocusStep::Next));
     } else if (code == command::kUp || code == command::kLeft) {
       focus.SetFocus(focus.Navigate(FocusStep::Previous));
+    } else {
+      GetView()->BubbleCommand(code);
     }
   }
   bool OnKey(KeyAction key) override {
@@ -194,7 +212,8 @@ void Own(CWidget& widget) {
   if (!widget.HasCallback()) widget.SetCallback(Ignore);
 }
 
-// Each maker builds one widget in `body` for one variant of its class.
+// Each maker builds one widget in `body` for one variant of its class, and yields the widget that the cell's state is
+// put on: a container yields the item in it that the user focuses or points at.
 using Maker = std::function<CWidget&(CView& parent, SkIRect body, int variant)>;
 
 template <typename Widget>
@@ -212,13 +231,16 @@ CWidget& MakeButton(CView& parent, SkIRect body, int) {
   return button;
 }
 
-CWidget& MakeLabel(CView& parent, SkIRect body, int) {
-  auto& label = Place<CLabel>(parent, body);
-  label.GetView()->SetHeight(ScaledY(kFieldHeight));
+CLabel& AddLabel(CView& parent, SkIRect place, std::u16string text) {
+  auto& label = Place<CLabel>(parent, place);
   label.ApplyProperties(kLabelLook);
   label.SetEditKind(ValueType::Text);
-  label.SetDisplayValue(std::u16string(u"Boot order"));
+  label.SetDisplayValue(std::move(text));
   return label;
+}
+
+CWidget& MakeLabel(CView& parent, SkIRect body, int) {
+  return AddLabel(parent, SkIRect::MakeXYWH(body.x(), body.y(), body.width(), ScaledY(kFieldHeight)), u"Boot order");
 }
 
 CWidget& MakeSwitch(CView& parent, SkIRect body, int on) {
@@ -344,6 +366,281 @@ CWidget& MakeFanCurve(CView& parent, SkIRect body, int) {
   return editor;
 }
 
+constexpr PropertyRecord kOptionLook[] = {
+    {Property::TextColor, 0xffd6e3ea},
+    {Property::FocusedTextColor, 0xff06141a},
+    {Property::HoverTextColor, SK_ColorWHITE},
+    {Property::HoverFocusedTextColor, 0xff06141a},
+    {Property::DisabledTextColor, 0xff5a6770},
+    {Property::Background, 0xff17232b},
+    {Property::FocusedBackground, kAccent},
+    {Property::HoverBackground, 0xff24404c},
+    {Property::HoverFocusedBackground, 0xff8ff6ff},
+    {Property::DisabledBackground, 0xff11181d},
+    {Property::FontSize, 14},
+    {Property::VerticalTextAlignment, 1},
+};
+
+CWidget& MakeOptionItem(CView& parent, SkIRect body, int) {
+  auto& item = AddControl<CStandaloneOptionItem>(parent, body.width());
+  item.ApplyProperties(kOptionLook);
+  item.GetView()->SetBounds(body.x(), body.y(), body.width(), ScaledY(kFieldHeight));
+  item.SetEditKind(ValueType::Text);
+  item.SetDisplayValue(std::u16string(u"Manual"));
+  return item;
+}
+
+// The switch's pictures serve every picture widget: each state has one of its own.
+constexpr PropertyRecord kPictureLook[] = {
+    {Property::Width, 96},
+    {Property::Height, 32},
+    {Property::ImageIndex, image::kSwitchOff},
+    {Property::FocusedImageIndex, image::kSwitchFocusedOff},
+    {Property::HoverImageIndex, image::kSwitchHoverOff},
+    {Property::HoverFocusedImageIndex, image::kSwitchHoverFocusedOff},
+};
+
+template <typename Picture>
+Picture& PlacePicture(CView& parent, SkIRect body, PropertyList look) {
+  auto& picture = AddControl<Picture>(parent);
+  picture.look.images.disabled.index = image::kSwitchDisabledOff;
+  picture.ApplyProperties(look);
+  picture.GetView()->SetLeft(body.x());
+  picture.GetView()->SetTop(body.y());
+  picture.RefreshVisualState();
+  return picture;
+}
+
+CWidget& MakeImage(CView& parent, SkIRect body, int) {
+  constexpr PropertyRecord kLook[] = {{Property::Width, 96},
+                                      {Property::Height, 32},
+                                      {Property::ImageIndex, image::kSwitchOff},
+                                      {Property::HoverImageIndex, image::kSwitchHoverOff}};
+  return PlacePicture<CImage>(parent, body, kLook);
+}
+
+CWidget& MakeLabelledImage(CView& parent, SkIRect body, int) {
+  constexpr PropertyRecord kLook[] = {{Property::Width, 96},
+                                      {Property::Height, 32},
+                                      {Property::FontSize, 12},
+                                      {Property::ImageIndex, image::kSwitchFocusedOff}};
+  auto& picture = PlacePicture<CLabelledImage>(parent, body, kLook);
+  picture.SetDisplayValue(u"12");
+  return picture;
+}
+
+CWidget& MakeImageButton(CView& parent, SkIRect body, int single_package) {
+  auto& button = PlacePicture<CImageButton>(parent, body, kPictureLook);
+  button.single_package = single_package;
+  button.RefreshVisualState();
+  return button;
+}
+
+// Stops on the frame that the variant names, so that the cell keeps it.
+CWidget& MakeSpinner(CView& parent, SkIRect body, int frame) {
+  auto& spinner = Place<CSpinner>(parent, body);
+  spinner.GetView()->SetBounds(body.x(), body.y(), body.height(), body.height());
+  spinner.SetMode(0);
+  if (frame > 0) {
+    spinner.on_tick = [&spinner, frame](uint64_t ticks) {
+      if (ticks >= static_cast<uint64_t>(frame)) spinner.SetRunning(false);
+    };
+    spinner.SetRunning(true);
+  }
+  return spinner;
+}
+
+constexpr PropertyRecord kMultiLineLook[] = {
+    {Property::TextColor, 0xffd8e0e8},
+    {Property::Background, 0xff202c36},
+    {Property::FocusedTextColor, SK_ColorWHITE},
+    {Property::FocusedBackground, 0xff1d4650},
+    {Property::HoverTextColor, SK_ColorWHITE},
+    {Property::HoverBackground, 0xff24404c},
+    {Property::HoverFocusedTextColor, SK_ColorWHITE},
+    {Property::HoverFocusedBackground, 0xff21505c},
+    {Property::DisabledTextColor, 0xff6a7680},
+    {Property::DisabledBackground, 0xff181e24},
+    {Property::FontSize, 14},
+    {Property::TextLeft, 6},
+};
+
+CWidget& MakeMultiLineEdit(CView& parent, SkIRect body, int wrapped) {
+  auto& edit = Place<CMultiLineEdit>(parent, body);
+  edit.ApplyProperties(kMultiLineLook);
+  edit.SetValue(LengthLimits{.maximum = 200});
+  edit.SetEditKind(ValueType::Text);
+  edit.SetDisplayValue(std::u16string(wrapped ? u"A note long enough to wrap onto the next line" : u"Rack 4\nSlot 2"));
+  return edit;
+}
+
+CWidget& MakeDropDownList(CView& parent, SkIRect body, int) {
+  auto& list = AddControl<CDropDownList>(parent);
+  list.ApplyProperties(kComboLook);
+  list.GetView()->SetBounds(body.x(), body.y(), body.width(), 0);
+  list.SetEditKind(ValueType::Option);
+  list.SetValueKind(ValueStyle::List);
+  list.SetValue(OptionList{.texts = {u"Auto", u"Manual", u"Off"}});
+  list.SetDisplayValue(NumberValue(1));
+  return list;
+}
+
+constexpr std::array<uint8_t, 16> kHistoryScale{0, 0, 0, 0, 0, 0, 100, 0};
+constexpr std::array<uint8_t, 16> kCurveScale{1};
+
+CWidget& MakeFanGraph(CView& parent, SkIRect body, int history) {
+  auto& graph = Place<CFanProfileGraph>(parent, body);
+  // The width also makes room for one sample for each column.
+  const PropertyRecord properties[] = {{Property::Width, body.width()},
+                                       {Property::Background, 0xff1b2128},
+                                       {Property::FanGraphScale, Bytes(history ? kHistoryScale : kCurveScale)}};
+  graph.ApplyProperties(properties);
+  if (history) {
+    for (uint16_t i = 0; i < body.width(); ++i) graph.AppendSample(static_cast<uint16_t>(40 + (i * 7) % 50));
+  } else {
+    graph.block.mode = static_cast<uint32_t>(FanMode::Turbo);
+    graph.block.turbo = {{0, 40, 80, 120, 160}, {70, 60, 40, 20, 10}};
+  }
+  return graph;
+}
+
+// The containers hold plain labels, as many as make the lists scroll. The items are owned and shown as the sheet's own
+// widgets are; Build does that for the one that the cell yields.
+constexpr int kItemHeight = 24;  // As designed.
+constexpr int kItemGap = 4;
+
+std::vector<CLabel*> Fill(CView& content, int count, SkISize item) {
+  std::vector<CLabel*> items;
+  for (int number = 1; number <= count; ++number) {
+    std::u16string text = u"Item ";
+    text += static_cast<char16_t>(u'0' + number);
+    CLabel& label = AddLabel(content, SkIRect::MakeSize(item), std::move(text));
+    Own(label);
+    label.SetState(WidgetState::Normal);
+    items.push_back(&label);
+  }
+  return items;
+}
+
+SkISize ItemSize(int width) { return {width, ScaledY(kItemHeight)}; }
+
+constexpr PropertyRecord kColumnLook[] = {{kListStart, kItemGap}, {kListSpacing, kItemGap}};
+
+// Scrolled by a third of what lies out of sight, with the thumb part-way down.
+void ScrollPartWay(CView& content, int shown) {
+  content.Relayout();
+  content.SetTop((shown - content.GetHeight()) / 3);
+}
+
+CWidget& MakeVerticalList(CView& parent, SkIRect body, int scrolled) {
+  auto& list = Place<CVerticalListContainer>(parent, body);
+  list.ApplyProperties(kColumnLook);
+  CView& content = *list.GetContentView();
+  const auto items = Fill(content, 8, ItemSize(body.width() - ScaledX(14)));
+  if (scrolled) ScrollPartWay(content, body.height());
+  return *items[scrolled ? 3 : 1];
+}
+
+constexpr PropertyRecord kScrollListLook[] = {
+    {kScrollOrientation, kVerticalScrollList}, {kScrollMargin, kItemGap}, {kScrollSpacing, kItemGap}};
+
+CWidget& MakeScrollList(CView& parent, SkIRect body, int scrolled) {
+  auto& list = Place<CScrollContainer>(parent, body);
+  list.ApplyProperties(kScrollListLook);
+  CView& content = *list.GetContentView();
+  const auto items = Fill(content, 8, ItemSize(body.width()));
+  // Again, for the content to take the extent of its items at once.
+  list.ApplyProperties(kScrollListLook);
+  if (scrolled) ScrollPartWay(content, body.height());
+  return *items[scrolled ? 3 : 1];
+}
+
+constexpr PropertyRecord kSideListLook[] = {{kHorizontalListStart, kItemGap}, {kHorizontalListSpacing, kItemGap}};
+
+CWidget& MakeHorizontalList(CView& parent, SkIRect body, int) {
+  auto& list = Place<CHorizontalListContainer>(parent, body);
+  list.ApplyProperties(kSideListLook);
+  return *Fill(*list.GetContentView(), 6, {ScaledX(72), body.height()})[1];
+}
+
+constexpr PropertyRecord kFlowLook[] = {{kFlowLeftMargin, kItemGap},
+                                        {kFlowTopMargin, kItemGap},
+                                        {kFlowHorizontalSpacing, kItemGap},
+                                        {kFlowVerticalSpacing, kItemGap}};
+
+CWidget& MakeFlow(CView& parent, SkIRect body, int) {
+  auto& flow = Place<CFlowContainer>(parent, body);
+  flow.ApplyProperties(kFlowLook);
+  return *Fill(*flow.GetContentView(), 5, ItemSize(ScaledX(64)))[1];
+}
+
+// The row takes the labels' colours for its highlight, which shows round its items.
+constexpr PropertyRecord kRowLook[] = {{kRowMarginX, 8}, {kRowMarginY, 6}, {kRowSpacingX, 8}};
+
+CWidget& MakeRow(CView& parent, SkIRect body, int) {
+  auto& row = Place<CRowContainer>(parent, body);
+  row.ApplyProperties(kLabelLook);
+  row.ApplyProperties(kRowLook);
+  return *Fill(*row.GetContentView(), 2, ItemSize((body.width() - ScaledX(24)) / 2)).front();
+}
+
+// The panel's face is a label's, and it holds a column of items once it is open.
+constexpr PropertyRecord kPanelLook[] = {{kSlidePanelMargin, kItemGap}, {kSlidePanelSpacing, kItemGap}};
+
+CWidget& MakeSlidePanel(CView& parent, SkIRect body, int) {
+  auto& panel = Place<CSlidePanelContainer>(parent, body);
+  panel.ApplyProperties(kLabelLook);
+  panel.ApplyProperties(kPanelLook);
+  Fill(*panel.GetContentView(), 3, ItemSize(body.width() - 2 * kItemGap));
+  return panel;
+}
+
+// A page of two items on a label's face.
+template <typename Page>
+CWidget& MakePage(CView& parent, SkIRect body, int) {
+  auto& page = Place<Page>(parent, body);
+  const PropertyRecord face[] = {{Property::Background, 0xff17232b}};
+  page.ApplyProperties(face);
+  const auto items = Fill(*page.GetContentView(), 2, ItemSize(body.width() - 2 * kItemGap));
+  for (int index = 0; CLabel * item : items) {
+    item->GetView()->SetLeft(kItemGap);
+    item->GetView()->SetTop(kItemGap + index++ * (ScaledY(kItemHeight) + kItemGap));
+  }
+  return *items.front();
+}
+
+// Holds its change of picture at the point that the variant names, in thirds of the way, so that the cell keeps it.
+class HeldAnimatedImage final : public CAnimatedImage {
+ public:
+  HeldAnimatedImage(CView& view, int thirds) : CAnimatedImage(view), held_at_(thirds / 3.0) {}
+
+ protected:
+  void OnAnimationProgress(uint32_t parameter, double progress) override {
+    CAnimatedImage::OnAnimationProgress(parameter, std::min(progress, held_at_));
+  }
+  void OnAnimationEnd(uint32_t) override {}
+
+ private:
+  double held_at_;
+};
+
+CWidget& MakeAnimatedImage(CView& parent, SkIRect body, int thirds) {
+  auto& picture = AddControl<HeldAnimatedImage>(parent, thirds);
+  constexpr PropertyRecord kLook[] = {
+      {Property::Width, 96}, {Property::Height, 32}, {Property::ImageIndex, image::kSwitchOff}};
+  picture.ApplyProperties(kLook);
+  picture.GetView()->SetLeft(body.x());
+  picture.GetView()->SetTop(body.y());
+  if (thirds > 0) {
+    picture.SetImage(image::kSwitchOn);
+    picture.StartTransition();
+  }
+  return picture;
+}
+
+// Without an on-screen keyboard the panel keeps the place it is given, with its title band and an empty picture.
+CWidget& MakeRedirectPanel(CView& parent, SkIRect body, int) { return Place<CRedirectPanel>(parent, body); }
+
 struct State {
   const char16_t* name;
   Act act = Act::None;
@@ -455,6 +752,90 @@ std::vector<ClassRow> Rows() {
   };
 }
 
+// The classes for which the first sheet has no room: the option row, the pictures, the busy spinner, the multi-line
+// editor, the list of options on its own and the fan's small charts.
+constexpr SkISize kPicture{110, 32};
+constexpr SkISize kNote{204, 58};
+
+std::vector<ClassRow> SecondRows() {
+  const std::vector<State> frames = {
+      {u"frame 0"}, {u"frame 2", Act::None, false, 2}, {u"frame 4", Act::None, false, 4}};
+  // Under the pointer a button shows the same picture with the focus or without, so hovered+focused is left out.
+  const std::vector<State> buttons = {kNormal,
+                                      kFocused,
+                                      kHovered,
+                                      kDisabled,
+                                      {u"paired, normal", Act::None, false, 1},
+                                      {u"paired, focused", Act::Focus, false, 1},
+                                      {u"paired, hovered", Act::Hover, false, 1},
+                                      {u"paired, disabled", Act::None, true, 1}};
+  // The editor has no hover look: the pointer only places the caret.
+  const std::vector<State> notes = {kNormal,
+                                    {u"focused, caret", Act::Focus},
+                                    kDisabled,
+                                    {u"wrapped", Act::None, false, 1},
+                                    {u"wrapped, caret", Act::Focus, false, 1}};
+  return {
+      {u"CStandaloneOptionItem", {128, 32}, MakeOptionItem, Interactive(), true, Start::Top, true},
+      {u"CImageButton", kPicture, MakeImageButton, buttons, true, Start::NewLine, true},
+      {u"CImage", kPicture, MakeImage, {kNormal, kHovered, kDisabled}, false, Start::NewLine, true},
+      {u"CLabelledImage", kPicture, MakeLabelledImage, {kNormal, kDisabled}, false, Start::OnFromLast, true},
+      {u"CSpinner", {64, 32}, MakeSpinner, frames, false, Start::OnFromLast, true},
+      {u"CMultiLineEdit", kNote, MakeMultiLineEdit, notes, true, Start::NewLine, true},
+      {u"CDropDownList", {170, 84}, MakeDropDownList, {kNormal, kFocused}, true, Start::NewLine, true},
+      {u"CFanProfileGraph",
+       {204, 80},
+       MakeFanGraph,
+       {{u"curve"}, {u"history", Act::None, false, 1}},
+       false,
+       Start::OnFromLast},
+  };
+}
+
+// Four items and their gaps, so that the lists end between two items until they are scrolled.
+constexpr SkISize kColumn{136, kItemGap + 4 * (kItemHeight + kItemGap)};
+
+// The containers, each filled with labels, the changing picture and the keyboard's panel.
+std::vector<ClassRow> ThirdRows() {
+  const State item_focused{u"item focused", Act::Focus};
+  const State item_hovered{u"item hovered", Act::Hover};
+  const State scrolled{u"scrolled part-way", Act::None, false, 1};
+  const std::vector<State> pages = {{u"showing a page"}, item_focused};
+  return {
+      {u"CRowContainer", {204, 36}, MakeRow, {kNormal, item_focused, item_hovered}, true, Start::Top},
+      {u"CAnimatedImage",
+       {110, 32},
+       MakeAnimatedImage,
+       {{u"at rest"}, {u"sliding, 1/3", Act::None, false, 1}, {u"sliding, 2/3", Act::None, false, 2}},
+       false,
+       Start::OnFromLast,
+       true},
+      {u"CVerticalListContainer",
+       kColumn,
+       MakeVerticalList,
+       {kNormal, item_focused, item_hovered, scrolled, {u"scrolled, focused", Act::Focus, false, 1}},
+       true,
+       Start::NewLine},
+      {u"CScrollContainer", kColumn, MakeScrollList, {kNormal, scrolled}, true, Start::OnFromLast},
+      {u"CHorizontalListContainer",
+       {240, 30},
+       MakeHorizontalList,
+       {kNormal, item_focused, item_hovered},
+       true,
+       Start::NewLine},
+      {u"CFlowContainer", {220, 64}, MakeFlow, {kNormal, item_focused}, true, Start::NewLine},
+      {u"CSlidePanelContainer",
+       {150, 96},
+       MakeSlidePanel,
+       {{u"closed"}, {u"open", Act::OpenByCorner}},
+       false,
+       Start::OnFromLast},
+      {u"CPageContainer", {150, 72}, MakePage<CPageContainer>, pages, true, Start::NewLine},
+      {u"CAnimatedPageContainer", {150, 72}, MakePage<CAnimatedPageContainer>, pages, true, Start::OnFromLast},
+      {u"CRedirectPanel", {150, 72}, MakeRedirectPanel, {kNormal}, false, Start::OnFromLast},
+  };
+}
+
 int CaptionLine() { return std::max(kShortestCaptionLine, ScaledY(kCaptionLine)); }
 
 // Two lines of small text: the class, and its state.
@@ -473,7 +854,7 @@ void AddCaption(CView& parent, const Cell& cell) {
 
 }  // namespace
 
-std::vector<Cell> Build(CView& screen) {
+std::vector<Cell> Build(CView& screen, int page) {
   CView& sheet = *AddControl<SheetPage>(screen).GetView();
   sheet.SetBounds(0, 0, screen.GetWidth(), screen.GetHeight());
   sheet.SetBackgroundColor(kBackground);
@@ -486,7 +867,8 @@ std::vector<Cell> Build(CView& screen) {
   int y = 0;
   int row_height = 0;
   int top_bottom = 0;  // Where the widgets across the top end.
-  for (const ClassRow& row : Rows()) {
+  const std::vector<ClassRow> rows = page == 0 ? Rows() : page == 1 ? SecondRows() : ThirdRows();
+  for (const ClassRow& row : rows) {
     const int width = ScaledX(row.body.width());
     const int height =
         CaptionLine() * 2 + 1 + (row.fixed_height ? row.body.height() : ScaledY(row.body.height())) + kGap;

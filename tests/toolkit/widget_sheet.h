@@ -15,7 +15,8 @@
 
 namespace widget_sheet {
 
-enum class Act { None, Focus, Hover, HoverFocus, OpenByEnter };
+// OpenByCorner points at the widget's top-right corner, where a slide panel opens.
+enum class Act { None, Focus, Hover, HoverFocus, OpenByEnter, OpenByCorner };
 
 struct Cell {
   const char16_t* class_name;
@@ -29,7 +30,9 @@ struct Cell {
 inline constexpr SkColor kBackground = 0xff101820;
 
 // Lays the sheet out over `screen` for the present scale factors, with a page that moves the focus on Tab and the
-// arrow keys. The focus list holds the cells whose state needs the focus, in the order of the cells.
-std::vector<Cell> Build(CView& screen);
+// arrow keys. The focus list holds the cells whose state needs the focus, in the order of the cells. There is more
+// than one screen can hold at its designed sizes, so the sheet has several pages.
+inline constexpr int kPages = 3;
+std::vector<Cell> Build(CView& screen, int page = 0);
 
 }  // namespace widget_sheet

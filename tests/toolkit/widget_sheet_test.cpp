@@ -27,10 +27,12 @@ using widget_sheet::Act;
 using widget_sheet::Cell;
 
 // States that the classes do not tell apart yet: a label's state backgrounds lie under its text's own background,
-// and a tree header under the pointer shows the focus alone when it has it.
+// and a tree header under the pointer shows the focus alone when it has it. An image button with a picture for each
+// state shows its focused picture under the pointer, as it is meant to.
 constexpr std::tuple<std::u16string_view, std::u16string_view, std::u16string_view> kKnownAlike[] = {
     {u"CLabel", u"focused", u"hovered+focused"},
     {u"CTreeNodeContainer", u"focused", u"hovered+focused"},
+    {u"CImageButton", u"focused", u"hovered"},
 };
 
 bool KnownAlike(const Cell& one, const Cell& other) {
@@ -40,9 +42,13 @@ bool KnownAlike(const Cell& one, const Cell& other) {
   });
 }
 
+// The first page keeps the plain names; the others are numbered from 2.
+std::string PageSuffix(int page) { return page == 0 ? "" : std::to_string(page + 1) + "_"; }
+
 struct Screen {
   int width;
   int height;
+  int page = 0;
 };
 
 class WidgetSheetTest : public testing::TestWithParam<Screen>, public CPointerSource {
@@ -60,6 +66,8 @@ class WidgetSheetTest : public testing::TestWithParam<Screen>, public CPointerSo
   ~WidgetSheetTest() override { gHorizontalScale = gVerticalScale = 1; }
 
   void Settle(sim::Duration time = 300ms) { machine.firmware.RunFor(time); }
+  // Long enough for a slide panel to come in or go.
+  static constexpr sim::Duration kSlide = 1s;
 
   const SkBitmap& Shown() {
     redraw.Update();
@@ -85,6 +93,12 @@ class WidgetSheetTest : public testing::TestWithParam<Screen>, public CPointerSo
   // Brings the cell's widget into its state, and yields whether the widget says that it is in it.
   bool Act(const Cell& cell) {
     CWidget& widget = *cell.widget->GetListener()->AsWidget();
+    if (cell.act == Act::OpenByCorner) {
+      const SkIRect rect = cell.widget->GetRect();
+      machine.pointer->MoveTo({rect.right() - 2, rect.top() + 2});
+      Settle(kSlide);
+      return widget.GetContentView()->IsVisible();
+    }
     if (cell.act != Act::Hover) focus.SetFocus(cell.widget);
     machine.pointer->MoveTo(cell.act == Act::Hover || cell.act == Act::HoverFocus ? MiddleOf(*cell.widget) : Away());
     if (cell.act == Act::OpenByEnter) machine.keyboard->Press(sim::key::kEnter);
@@ -100,7 +114,7 @@ class WidgetSheetTest : public testing::TestWithParam<Screen>, public CPointerSo
   void Undo(const Cell& cell) {
     if (cell.act == Act::OpenByEnter) machine.keyboard->Press(sim::key::kEscape);
     machine.pointer->MoveTo(Away());
-    Settle();
+    Settle(cell.act == Act::OpenByCorner ? kSlide : 300ms);
   }
 
   // The sheet as each cell looked in its state.
@@ -168,7 +182,7 @@ class WidgetSheetTest : public testing::TestWithParam<Screen>, public CPointerSo
 };
 
 TEST_P(WidgetSheetTest, ShowsEveryStateOfEveryClassApart) {
-  cells = widget_sheet::Build(*CRootControl::GetInstance().GetView());
+  cells = widget_sheet::Build(*CRootControl::GetInstance().GetView(), GetParam().page);
   for (const Cell& cell : cells) {
     EXPECT_TRUE(SkIRect::MakeWH(GetParam().width, GetParam().height).contains(cell.area)) << Name(cell);
   }
@@ -206,12 +220,23 @@ TEST_P(WidgetSheetTest, ShowsEveryStateOfEveryClassApart) {
   auto* pixels = static_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL*>(sheet.getPixels());
   ASSERT_EQ(screen->Blt(screen, pixels, EfiBltBufferToVideo, 0, 0, 0, 0, sheet.width(), sheet.height(), 0),
             EFI_SUCCESS);
-  machine.screen->SavePng("widget_sheet_" + std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height));
+  machine.screen->SavePng("widget_sheet_" + PageSuffix(GetParam().page) + std::to_string(GetParam().width) + "x" +
+                          std::to_string(GetParam().height));
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, WidgetSheetTest, testing::Values(Screen{1024, 768}, Screen{1024, 600}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+std::vector<Screen> EveryPageAtEverySize() {
+  std::vector<Screen> screens;
+  for (int page = 0; page < widget_sheet::kPages; ++page) {
+    for (const auto& [width, height] : {std::pair{1024, 768}, std::pair{1024, 600}})
+      screens.push_back({width, height, page});
+  }
+  return screens;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WidgetSheetTest, testing::ValuesIn(EveryPageAtEverySize()), [](const auto& info) {
+  const std::string suffix = PageSuffix(info.param.page);
+  return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
+         (suffix.empty() ? "" : "_" + suffix.substr(0, suffix.size() - 1));
+});
 
 }  // namespace

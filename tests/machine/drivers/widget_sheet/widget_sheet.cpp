@@ -13,9 +13,11 @@
 #include "toolkit/core/redraw_manager.h"
 #include "toolkit/core/root_control.h"
 #include "toolkit/core/screen_scale.h"
+#include "toolkit/core/update_queue.h"
 #include "toolkit/host.h"
 #include "toolkit/text/font_table.h"
 #include "toolkit/text/icon_control.h"
+#include "toolkit/widgets/widget_events.h"
 
 namespace {
 
@@ -47,6 +49,46 @@ class Tablet : public CPointerSource {
  private:
   POINTER_DRIVER_PROTOCOL* driver_ = LocateProtocol<POINTER_DRIVER_PROTOCOL>();
   std::array<INT32, 3> last_{};
+};
+
+// Holds one page of the sheet at a time, and shows the next on Page Down, after the last the first again. The trace
+// names each page and its cells as it is shown.
+class SheetPages final : public CControl {
+ public:
+  using CControl::CControl;
+
+  void Show(int page) {
+    const Ref view = GetView();
+    while (CView* sheet = view->GetLastChild()) view->RemoveChild(*sheet);
+    page_ = page;
+    const std::vector<widget_sheet::Cell> cells = widget_sheet::Build(*view, page);
+    Trace("widget sheet: page %d\n", page + 1);
+    for (size_t index = 0; index < cells.size(); ++index) {
+      const widget_sheet::Cell& cell = cells[index];
+      Trace("widget sheet: cell %u %u %d %d %d %d %s, %s\n", static_cast<unsigned>(index),
+            static_cast<unsigned>(cell.act), cell.body.x(), cell.body.y(), cell.body.width(), cell.body.height(),
+            cell.class_name, cell.state);
+    }
+    CApplication::GetInstance().FocusFirst();
+  }
+
+  // The widgets of the old page are still at work on the key, so the new page comes at the end of the loop's pass.
+  void OnCommand(uint32_t code) override {
+    if (code == command::kPageDown) next_->MarkDirty();
+  }
+
+ private:
+  class NextPage final : public CListenerNode {
+   public:
+    explicit NextPage(SheetPages& pages) : pages_(pages) {}
+    void Invoke() override { pages_.Show((pages_.page_ + 1) % widget_sheet::kPages); }
+
+   private:
+    SheetPages& pages_;
+  };
+
+  int page_ = 0;
+  Ref<NextPage> next_ = new NextPage(*this);
 };
 
 void ChooseScreen(EFI_GRAPHICS_OUTPUT_PROTOCOL& screen) {
@@ -92,19 +134,14 @@ void EFIAPI Start(EFI_EVENT, void*) {
   RegisterTexts();
   LoadGuiFonts();
   LocateProtocol<IMAGE_RESOURCE_PROTOCOL>()->OpenPackage(&kDefaultImagePackageGuid);
-  const std::vector<widget_sheet::Cell> cells = widget_sheet::Build(*root.GetView());
-  for (size_t index = 0; index < cells.size(); ++index) {
-    const widget_sheet::Cell& cell = cells[index];
-    Trace("widget sheet: cell %u %u %d %d %d %d %s, %s\n", static_cast<unsigned>(index),
-          static_cast<unsigned>(cell.act), cell.body.x(), cell.body.y(), cell.body.width(), cell.body.height(),
-          cell.class_name, cell.state);
-  }
+  auto& pages = AddControl<SheetPages>(*root.GetView());
+  pages.GetView()->SetBounds(0, 0, screen.GetWidth(), screen.GetHeight());
+  pages.Show(0);
   CRedrawManager::GetInstance().cursor_view = AddControl<CIconControl>(screen).GetView();
 
   Tablet tablet(screen);
   CApplication& application = CApplication::GetInstance();
   application.SetPointerSource(&tablet);
-  application.FocusFirst();
   Trace("widget sheet: running %dx%d\n", screen.GetWidth(), screen.GetHeight());
   application.Run();
 }
@@ -123,6 +160,7 @@ KeyAction ActionOfKey(const KEY_RECORD& key) {
     case SCAN_DOWN: return KeyAction::Down;
     case SCAN_LEFT: return KeyAction::Left;
     case SCAN_RIGHT: return KeyAction::Right;
+    case SCAN_PAGE_DOWN: return KeyAction::PageDown;
     case SCAN_ESC: return KeyAction::Escape;
     default: return KeyAction::None;
   }
