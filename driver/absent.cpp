@@ -3,6 +3,10 @@
 #include "boot/host.h"
 #include "boot/post_services.h"
 #include "engine/host.h"
+#include "gui/board/board_profile.h"
+#include "gui/dialogs/exit_actions.h"
+#include "gui/dialogs/modal_dialogs.h"
+#include "gui/events/menu_events.h"
 #include "toolkit/host.h"
 
 // The graphical setup
@@ -18,11 +22,14 @@ void ConfirmResetWithoutSaving() {}
 void ConfirmSaveAndExit() {}
 void ConfirmExitWithoutSaving() {}
 void LeavePageByActionRequest() {}
-MENU_NODE* GetShownPage() { return nullptr; }
-void ShowPage(MENU_NODE*, uintptr_t) {}
 void ShowMessageBox(EFI_STRING_ID, EFI_STRING_ID) {}
 void ShowMessagePage(EFI_STRING_ID, EFI_STRING_ID, uint32_t) {}
 bool TakesPasswordOnEnter(uintptr_t) { return false; }
+void OnMenuItemEvent(uintptr_t, WIDGET_EVENT&) {}
+void InvalidateOpenPages() {}
+std::vector<std::u16string> OfferedOptionTexts() { return {}; }
+Value ProgressDialogValue() { return {}; }
+std::optional<std::u16string> GetIndicatorText(EFI_STRING_ID, UINT8) { return std::nullopt; }
 
 // The on-screen keyboard, which only the graphical setup hosts
 

@@ -1,0 +1,15 @@
+// What the user types on the Internet update's connection page, which the menu tree shows and edits.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "platform/uefi/base.h"
+
+inline std::u16string gPppoeAccount;
+inline std::u16string gPppoePassword;
+// Address, mask, gateway and name server, four octets each.
+inline std::array<UINT16, 16> gFixedIpOctets{};
+
+// Room for each of the two texts, their terminator included.
+inline constexpr size_t kPppoeTextCapacity = 256;
