@@ -3,6 +3,8 @@
 #include "boot/host.h"
 #include "boot/post_services.h"
 #include "engine/host.h"
+#include "gui/edit_box_dialog.h"
+#include "gui/settings_profiles.h"
 #include "toolkit/host.h"
 
 // The graphical setup
@@ -23,6 +25,10 @@ void ShowPage(MENU_NODE*, uintptr_t) {}
 void ShowMessageBox(EFI_STRING_ID, EFI_STRING_ID) {}
 void ShowMessagePage(EFI_STRING_ID, EFI_STRING_ID, uint32_t) {}
 bool TakesPasswordOnEnter(uintptr_t) { return false; }
+EFI_STATUS RunEditBoxDialog(EFI_HII_HANDLE, EFI_STRING_ID, EFI_STRING_ID, CHAR16*, UINTN) { return EFI_UNSUPPORTED; }
+
+// The settings-profile page
+EFI_STATUS LaunchSettingsProfiles(SETTINGS_PROFILE_CALLBACK) { return EFI_UNSUPPORTED; }
 
 // The on-screen keyboard, which only the graphical setup hosts
 
