@@ -7,6 +7,8 @@
 #include "gui/dialogs/exit_actions.h"
 #include "gui/dialogs/modal_dialogs.h"
 #include "gui/events/menu_events.h"
+#include "gui/edit_box_dialog.h"
+#include "gui/settings_profiles.h"
 #include "toolkit/host.h"
 
 // The graphical setup
@@ -30,6 +32,10 @@ void InvalidateOpenPages() {}
 std::vector<std::u16string> OfferedOptionTexts() { return {}; }
 Value ProgressDialogValue() { return {}; }
 std::optional<std::u16string> GetIndicatorText(EFI_STRING_ID, UINT8) { return std::nullopt; }
+EFI_STATUS RunEditBoxDialog(EFI_HII_HANDLE, EFI_STRING_ID, EFI_STRING_ID, CHAR16*, UINTN) { return EFI_UNSUPPORTED; }
+
+// The settings-profile page
+EFI_STATUS LaunchSettingsProfiles(SETTINGS_PROFILE_CALLBACK) { return EFI_UNSUPPORTED; }
 
 // The on-screen keyboard, which only the graphical setup hosts
 

@@ -16,6 +16,7 @@
 #include "boot/secure_boot.h"
 #include "engine/hooks.h"
 #include "engine/values/save.h"
+#include "gui/setup_access.h"
 
 // Start-up and the console
 constinit const PlainHook EngineEntryHook = {{ResetPostScreenState, InstallPostKeyStateProtocol}};
@@ -44,7 +45,7 @@ constinit const PlainHook BootNowHook = {};
 // Setup
 constinit const PlainHook SetupEntryHook = {{CheckSetupPassword, RenameDriveBootOptions, NotifyBootManagerPathService}};
 constinit const PlainHook FormsProcessedHook = {{HideProtectedControls}};
-constinit const PlainHook SetupVariablesReadyHook = {{RegisterCsmPolicyEvent}};
+constinit const PlainHook SetupVariablesReadyHook = {{RegisterCsmPolicyEvent, InstallSetupVariableAccess}};
 constinit const PlainHook BeforeResetHook = {{ClearCmosFlagBeforeReset, SendAtaFeatureCommandBeforeReset}};
 
 // Values and defaults

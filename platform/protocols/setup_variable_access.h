@@ -20,15 +20,19 @@ struct MESSAGE_DESCRIPTOR {
 static_assert(sizeof(MESSAGE_DESCRIPTOR) == 24 && offsetof(MESSAGE_DESCRIPTOR, package) == 8 &&
               offsetof(MESSAGE_DESCRIPTOR, text) == 16);
 
-// The component that makes and reads the bytes of a settings profile; the profile page only moves them.
-struct SETTINGS_PROFILE_COMPONENT;
-using SETTINGS_PROFILE_CALLBACK = SETTINGS_PROFILE_COMPONENT*;
+// The component that makes and reads the bytes of a settings profile; the profile page only moves them between it
+// and the files. `mode` says what is asked of it.
+using SETTINGS_PROFILE_CALLBACK = INT64(EFIAPI*)(UINT64 mode, UINTN* size, void** buffer);
 
 // Filled by GetVariableTables: the engine's working cache and its list of variables.
 struct SETUP_VARIABLE_TABLES {
   void* cache;
   const void* list;
 };
+
+// Installed and removed again each time the setup has read its variables, so that drivers waiting for the protocol
+// below can act.
+inline constexpr EFI_GUID SETUP_VARIABLES_READY_GUID = Guid("56A12F31-1AE8-47E8-AB28-4AAF6BDAA834");
 
 struct SETUP_VARIABLE_ACCESS_PROTOCOL {
   static constexpr EFI_GUID kGuid = Guid("451175CF-377B-4BBC-B0C3-F592C4920871");
