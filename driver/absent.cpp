@@ -6,8 +6,8 @@
 #include "gui/board/board_profile.h"
 #include "gui/dialogs/exit_actions.h"
 #include "gui/dialogs/modal_dialogs.h"
-#include "gui/events/menu_events.h"
 #include "gui/edit_box_dialog.h"
+#include "gui/events/menu_events.h"
 #include "gui/settings_profiles.h"
 #include "toolkit/host.h"
 
