@@ -4,7 +4,7 @@
 #include "boot/post_services.h"
 #include "engine/host.h"
 #include "gui/board/board_profile.h"
-#include "gui/dialogs/exit_actions.h"
+#include "gui/exit/exit_actions.h"
 #include "gui/dialogs/modal_dialogs.h"
 #include "gui/events/menu_events.h"
 #include "toolkit/host.h"
