@@ -3,10 +3,17 @@
 #include "boot/host.h"
 #include "boot/post_services.h"
 #include "engine/host.h"
+#include "engine/text/hii_strings.h"
 #include "gui/board/board_profile.h"
-#include "gui/exit/exit_actions.h"
+#include "gui/dialogs/message_box.h"
 #include "gui/dialogs/modal_dialogs.h"
+#include "gui/dialogs/password_dialog.h"
 #include "gui/events/menu_events.h"
+#include "gui/exit/exit_actions.h"
+#include "gui/exit/outside.h"
+#include "gui/menu/page_display.h"
+#include "gui/menu/tree.h"
+#include "gui/session/session.h"
 #include "toolkit/host.h"
 
 // The graphical setup
@@ -18,15 +25,11 @@ void OpenSetupPage(PageId) {}
 void RetireSetupPage(const PAGE_INFO&) {}
 void RebindMenuTree() {}
 void ShowPendingPage() {}
-void ConfirmResetWithoutSaving() {}
-void ConfirmSaveAndExit() {}
-void ConfirmExitWithoutSaving() {}
 void LeavePageByActionRequest() {}
 void ShowMessageBox(EFI_STRING_ID, EFI_STRING_ID) {}
 void ShowMessagePage(EFI_STRING_ID, EFI_STRING_ID, uint32_t) {}
 bool TakesPasswordOnEnter(uintptr_t) { return false; }
 void OnMenuItemEvent(uintptr_t, WIDGET_EVENT&) {}
-void InvalidateOpenPages() {}
 std::vector<std::u16string> OfferedOptionTexts() { return {}; }
 Value ProgressDialogValue() { return {}; }
 std::optional<std::u16string> GetIndicatorText(EFI_STRING_ID, UINT8) { return std::nullopt; }
@@ -39,3 +42,65 @@ ONSCREEN_KEYBOARD_PROTOCOL* GetOnScreenKeyboard() { return nullptr; }
 
 // No option dialog runs, so a list tells its owner.
 bool TakeOptionChoice(UINT16) { return false; }
+
+// The shared message box. Without its page a box with a text of its own is the POST services' one, and the buttons
+// carry the result that the last confirmation asked for.
+
+namespace {
+UINT32 gStandInMessageResult = 0;
+}  // namespace
+
+// FillMessageBoxPage: void (const MESSAGE_DESCRIPTOR& descriptor, UINT32 result)
+const std::array<MESSAGE_DESCRIPTOR, 14> gMessageDescriptors{};
+void FillMessageBoxPage(const MESSAGE_DESCRIPTOR&, UINT32 result) { gStandInMessageResult = result; }
+// ShowMessageBox: UINT32 (const MESSAGE_DESCRIPTOR& descriptor, UINT32 type)
+UINT32 ShowMessageBox(const MESSAGE_DESCRIPTOR&, UINT32) { return gMessageBoxResult; }
+// ShowMessageBoxText: EFI_STATUS (EFI_STRING_ID title, const CHAR16* text, UINT32 type, UINT8* result)
+EFI_STATUS ShowMessageBoxText(EFI_STRING_ID title, const CHAR16* text, UINT32 type, UINT8* result) {
+  return gPostServices.ShowPostMessageBox(EngineText(title).c_str(), text, static_cast<UINT8>(type), result);
+}
+UINT32 MessageBoxResultOf(const MENU_ITEM&) { return gStandInMessageResult; }
+
+// The password dialog
+// PreparePasswordDialog: void (MENU_NODE& root, MENU_ITEM& control_item)
+void PreparePasswordDialog(MENU_NODE&, MENU_ITEM&) {}
+// ClearPasswordEntries: void (MENU_NODE& root)
+void ClearPasswordEntries(MENU_NODE&) {}
+
+// Leaving the graphical setup
+// LeaveGraphicalSession: void ()
+void LeaveGraphicalSession() {}
+
+// The pages that keep their own state beside the exit actions
+// SaveFrontPageLayout: void ()
+void SaveFrontPageLayout() {}
+std::vector<UINT16>& EditedBootOrder() {
+  static std::vector<UINT16> order;
+  return order;
+}
+MENU_NODE* gEasyPage = nullptr;
+UINT8 gTuningMode = 0;
+// SetSystemTuningMode: void (UINT8 mode)
+void SetSystemTuningMode(UINT8) {}
+// SyncTuningModeCache, CheckTuningModeOverride, ReadTuningMode, RefreshTuningDisplay: void ()
+void SyncTuningModeCache() {}
+void CheckTuningModeOverride() {}
+void ReadTuningMode() {}
+void RefreshTuningDisplay() {}
+// RefreshMemoryProfile: void (bool forced)
+void RefreshMemoryProfile(bool) {}
+// CopyQyBootOrderToCache: void ()
+void CopyQyBootOrderToCache() {}
+void FreeQyBootOrder() {}
+// BuildBootPriorityList: void ()
+void FreeBootPriorityList() {}
+void BuildBootPriorityList() {}
+std::vector<FAVORITE_ENTRY>* gFavoriteList = nullptr;
+INT32 gFavoriteCount = 0;
+MENU_NODE* gFavoritesPage = nullptr;
+// OnFavoritesExit: void (MENU_ITEM& item, const Value* data)
+void OnFavoritesExit(MENU_ITEM&, const Value*) { ShowPage(gCurrentPage, gCurrentItem); }
+MENU_NODE* gFanPage = nullptr;
+MENU_ITEM* FrameRememberedItem() { return nullptr; }
+// StartQyFlashAction: void ()
+void StartQyFlashAction() {}

@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include <span>
+
 #include "engine/records.h"
 #include "gui/menu/menu_types.h"
 
-// The vendor GUID of "BiosEventLog".
-inline constexpr EFI_GUID kBiosEventLogGuid = Guid("4034591C-48EA-4CDC-864F-E7CB61CFD0F2");
+// The vendor GUID of the setup's own variables: "BiosEventLog" and the favourites' "MyFav".
+inline constexpr EFI_GUID kSetupVendorGuid = Guid("4034591C-48EA-4CDC-864F-E7CB61CFD0F2");
 inline constexpr const CHAR16* kBiosEventLogName = u"BiosEventLog";
+inline constexpr const CHAR16* kFavoritesName = u"MyFav";
 
 // The lines of the last list fill, without two equal ones.
 inline std::vector<std::u16string> gChangeLines;
