@@ -50,21 +50,23 @@ namespace {
 UINT32 gStandInMessageResult = 0;
 }  // namespace
 
-// FillMessageBoxPage: void (const MESSAGE_DESCRIPTOR& descriptor, UINT32 result)
-const std::array<MESSAGE_DESCRIPTOR, 14> gMessageDescriptors{};
-void FillMessageBoxPage(const MESSAGE_DESCRIPTOR&, UINT32 result) { gStandInMessageResult = result; }
-// ShowMessageBox: UINT32 (const MESSAGE_DESCRIPTOR& descriptor, UINT32 type)
-UINT32 ShowMessageBox(const MESSAGE_DESCRIPTOR&, UINT32) { return gMessageBoxResult; }
-// ShowMessageBoxText: EFI_STATUS (EFI_STRING_ID title, const CHAR16* text, UINT32 type, UINT8* result)
-EFI_STATUS ShowMessageBoxText(EFI_STRING_ID title, const CHAR16* text, UINT32 type, UINT8* result) {
-  return gPostServices.ShowPostMessageBox(EngineText(title).c_str(), text, static_cast<UINT8>(type), result);
+const std::array<MESSAGE_DESCRIPTOR, kMessageDescriptorCount> gMessageDescriptors{};
+// StandardMessage: const MESSAGE_DESCRIPTOR& StandardMessage(MessageRow row)
+const MESSAGE_DESCRIPTOR& StandardMessage(MessageRow row) { return gMessageDescriptors[static_cast<size_t>(row)]; }
+// FillMessageBoxPage: void FillMessageBoxPage(const MESSAGE_DESCRIPTOR& descriptor, UINT32 result_code)
+void FillMessageBoxPage(const MESSAGE_DESCRIPTOR&, UINT32 result_code) { gStandInMessageResult = result_code; }
+// MessageBoxResultCode: UINT32 MessageBoxResultCode(const MENU_ITEM& item)
+UINT32 MessageBoxResultCode(const MENU_ITEM&) { return gStandInMessageResult; }
+// ShowMessageBoxText: EFI_STATUS ShowMessageBoxText(EFI_STRING_ID title, std::u16string_view text, UINT8 type, UINT8*
+// answer)
+EFI_STATUS ShowMessageBoxText(EFI_STRING_ID title, std::u16string_view text, UINT8 type, UINT8* answer) {
+  return gPostServices.ShowPostMessageBox(EngineText(title).c_str(), std::u16string(text).c_str(), type, answer);
 }
-UINT32 MessageBoxResultOf(const MENU_ITEM&) { return gStandInMessageResult; }
 
 // The password dialog
-// PreparePasswordDialog: void (MENU_NODE& root, MENU_ITEM& control_item)
-void PreparePasswordDialog(MENU_NODE&, MENU_ITEM&) {}
-// ClearPasswordEntries: void (MENU_NODE& root)
+// PreparePasswordDialog: void PreparePasswordDialog(MENU_NODE& root, const MENU_ITEM& control_item)
+void PreparePasswordDialog(MENU_NODE&, const MENU_ITEM&) {}
+// ClearPasswordEntries: void ClearPasswordEntries(MENU_NODE& node)
 void ClearPasswordEntries(MENU_NODE&) {}
 
 // Leaving the graphical setup

@@ -220,7 +220,7 @@ void SaveAndResetConfirmed(MENU_ITEM& item, const Value*) {
   if (EFI_ERROR(status)) {
     if (status != EFI_ABORTED) {
       const std::u16string text = FormatList(ToolkitText(str::kSaveFailed), {FormatArgument(status)});
-      ShowMessageBoxText(str::kErrorTitle, text.c_str(), 1, nullptr);
+      ShowMessageBoxText(str::kErrorTitle, text, kMessageBoxOk, nullptr);
     }
     return ShowPage(gCurrentPage, gCurrentItem);
   }

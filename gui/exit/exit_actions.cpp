@@ -22,7 +22,7 @@ void Confirm(const MESSAGE_DESCRIPTOR& message, MessageResult result) {
   ShowPage(gMessageBoxPage, static_cast<MENU_ITEM*>(nullptr));
 }
 
-void Confirm(size_t row, MessageResult result) { Confirm(gMessageDescriptors[row], result); }
+void Confirm(MessageRow row, MessageResult result) { Confirm(StandardMessage(row), result); }
 
 bool AdvancedFrameShown() { return gShownPage && gShownPage == gAdvancedFrame; }
 bool AdvancedOrEasyPageShown() { return gShownPage && (gShownPage == gAdvancedFrame || gShownPage == gEasyPage); }
@@ -43,16 +43,16 @@ auto FindExitAction(UINT64 id) -> void (*)() {
   return nullptr;
 }
 
-void ConfirmSaveAndExit() { Confirm(message_row::kSaveAndExit, MessageResult::SaveAndExit); }
-void ConfirmExitWithoutSaving() { Confirm(message_row::kExitWithoutSaving, MessageResult::ExitWithoutSaving); }
-void ConfirmResetWithoutSaving() { Confirm(message_row::kResetWithoutSaving, MessageResult::ResetWithoutSaving); }
-void ConfirmSaveSetupValues() { Confirm(message_row::kSaveSetupValues, MessageResult::SaveSetupValues); }
-void ConfirmLoadPreviousValues() { Confirm(message_row::kLoadPreviousValues, MessageResult::LoadPreviousValues); }
+void ConfirmSaveAndExit() { Confirm(MessageRow::SaveAndExit, MessageResult::SaveAndExit); }
+void ConfirmExitWithoutSaving() { Confirm(MessageRow::ExitWithoutSaving, MessageResult::ExitWithoutSaving); }
+void ConfirmResetWithoutSaving() { Confirm(MessageRow::ResetWithoutSaving, MessageResult::ResetWithoutSaving); }
+void ConfirmSaveSetupValues() { Confirm(MessageRow::SaveSetupValues, MessageResult::SaveSetupValues); }
+void ConfirmLoadPreviousValues() { Confirm(MessageRow::LoadPreviousValues, MessageResult::LoadPreviousValues); }
 void ConfirmLoadOptimizedDefaults() {
-  Confirm(message_row::kLoadOptimizedDefaults, MessageResult::LoadOptimizedDefaults);
+  Confirm(MessageRow::LoadOptimizedDefaults, MessageResult::LoadOptimizedDefaults);
 }
-void ConfirmSaveUserDefaults() { Confirm(message_row::kSaveUserDefaults, MessageResult::SaveUserDefaults); }
-void ConfirmRestoreUserDefaults() { Confirm(message_row::kRestoreUserDefaults, MessageResult::RestoreUserDefaults); }
+void ConfirmSaveUserDefaults() { Confirm(MessageRow::SaveUserDefaults, MessageResult::SaveUserDefaults); }
+void ConfirmRestoreUserDefaults() { Confirm(MessageRow::RestoreUserDefaults, MessageResult::RestoreUserDefaults); }
 
 void ShowSaveAndResetPage() {
   if (gSaveResetPage) {
@@ -83,7 +83,7 @@ void OnSaveAndResetHotKey() {
 }
 
 void OnEscapeHotKey() {
-  if (AdvancedFrameShown()) return Confirm(message_row::kExitWithoutSaving, MessageResult::DiscardToFrontPage);
+  if (AdvancedFrameShown()) return Confirm(MessageRow::ExitWithoutSaving, MessageResult::DiscardToFrontPage);
   ShowPage(gCurrentPage, gCurrentItem);
 }
 

@@ -30,19 +30,6 @@ enum class MessageResult : UINT32 {
   LineLimit = 30,
 };
 
-// The rows of the shared message descriptors that the exit actions show.
-namespace message_row {
-inline constexpr size_t kLoadPreviousValues = 0;
-inline constexpr size_t kLoadOptimizedDefaults = 2;
-inline constexpr size_t kSaveSetupValues = 3;
-inline constexpr size_t kSaveAndExit = 4;
-inline constexpr size_t kExitWithoutSaving = 5;
-inline constexpr size_t kSaveAndReset = 6;
-inline constexpr size_t kResetWithoutSaving = 7;
-inline constexpr size_t kSaveUserDefaults = 9;
-inline constexpr size_t kRestoreUserDefaults = 10;
-}  // namespace message_row
-
 // An exit action by its id, which is compared by its low byte. The row with kEndOfExitActions ends the table.
 struct EXIT_ACTION_ENTRY {
   UINT8 id;
@@ -76,7 +63,7 @@ void OnSaveAndResetHotKey();       // F10
 void OnEscapeHotKey();             // Esc
 
 // The item callbacks of the message box's Ok and Cancel buttons; they do nothing for kNoItem. The result code is the
-// one that FillMessageBoxPage stored in the button's item.
+// one that FillMessageBoxPage stored in the button's item (MessageBoxResultCode).
 void OnMessageBoxOk(MENU_ITEM& item, const Value* data);
 void OnMessageBoxCancel(MENU_ITEM& item, const Value* data);
 

@@ -9,6 +9,7 @@
 #include "engine/variables/defaults.h"
 #include "engine/variables/user_defaults.h"
 #include "gui/dialogs/message_box.h"
+#include "gui/dialogs/modal_dialogs.h"
 #include "gui/dialogs/password_dialog.h"
 #include "gui/exit/exit_actions.h"
 #include "gui/exit/outside.h"
@@ -23,6 +24,9 @@
 #include "toolkit/core/application.h"
 
 namespace {
+
+// The node key of the password dialog's current-password box, whose item is bound to the question.
+constexpr UINT32 kCurrentPasswordKey = 8199;
 
 void ShowCurrentPage() { ShowPage(gCurrentPage, gCurrentItem); }
 
@@ -50,7 +54,7 @@ bool SaveOrStay() {
   if (!EFI_ERROR(status)) return true;
   if (status != EFI_ABORTED) {
     const std::u16string text = FormatList(ToolkitText(str::kSaveFailed), {FormatArgument(status)});
-    ShowMessageBoxText(str::kErrorTitle, text.c_str(), 1, nullptr);
+    ShowMessageBoxText(str::kErrorTitle, text, kMessageBoxOk, nullptr);
   }
   ShowCurrentPage();
   return false;
@@ -219,9 +223,9 @@ void CarryOutMessageCancel(MessageResult result) {
 }
 
 void OnMessageBoxOk(MENU_ITEM& item, const Value*) {
-  if (&item != kNoItem) CarryOutMessageOk(static_cast<MessageResult>(MessageBoxResultOf(item)));
+  if (&item != kNoItem) CarryOutMessageOk(static_cast<MessageResult>(MessageBoxResultCode(item)));
 }
 
 void OnMessageBoxCancel(MENU_ITEM& item, const Value*) {
-  if (&item != kNoItem) CarryOutMessageCancel(static_cast<MessageResult>(MessageBoxResultOf(item)));
+  if (&item != kNoItem) CarryOutMessageCancel(static_cast<MessageResult>(MessageBoxResultCode(item)));
 }
