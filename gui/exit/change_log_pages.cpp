@@ -2,6 +2,7 @@
 // what the last confirmation logged.
 #include <array>
 
+#include "gui/dialogs/message_box.h"
 #include "gui/exit/change_log.h"
 #include "gui/exit/outside.h"
 #include "gui/menu/binding.h"
@@ -69,8 +70,9 @@ const PAGE_RECORD kSaveResetRecords[] = {
     Row(row::kBackdrop, row::kRoot, S + key::kBackdrop, WidgetKind::Image),
     Row(row::kPanel, row::kRoot, S + key::kPanel, WidgetKind::Image),
     Row(row::kContent, row::kRoot, S + key::kContent, WidgetKind::RowContainer),
-    Row(row::kTitle, row::kContent, S + key::kTitle, WidgetKind::Label, str::kSaveAndResetTitle),
-    Row(row::kQuestion, row::kContent, S + key::kQuestion, WidgetKind::Label, str::kSaveAndResetText),
+    // The texts of the standard "Save & reset" message, filled in by the builder.
+    Row(row::kTitle, row::kContent, S + key::kTitle, WidgetKind::Label),
+    Row(row::kQuestion, row::kContent, S + key::kQuestion, WidgetKind::Label),
     Row(row::kSeparator, row::kContent, S + key::kSeparator, WidgetKind::Separator),
     Row(row::kList, row::kContent, S + key::kList, WidgetKind::DropDownList, kNoText, nullptr, ValueType::Option),
     Row(row::kOk, row::kRoot, S + key::kOk, WidgetKind::Button, str::kOk, SaveAndResetConfirmed),
@@ -227,6 +229,12 @@ void FillList(MENU_ITEM& item, const std::vector<std::u16string>& lines) {
 
 void BuildSaveResetPage() {
   gSaveResetPage = BuildPage(gSaveResetNodes, kSaveResetRecords, kSaveResetLayout, ChooseItem<OnChangeListEvent>);
+  const MESSAGE_DESCRIPTOR& message = StandardMessage(MessageRow::SaveAndReset);
+  for (MENU_NODE& node : gSaveResetNodes) {
+    if (!node.HasItem() || !node.item->data) continue;
+    if (node.record_id == row::kTitle) node.item->data->text_or_value = message.title;
+    if (node.record_id == row::kQuestion) node.item->data->text_or_value = message.text;
+  }
 }
 
 void OnChangeListEvent(MENU_ITEM& item, INT32 request) {
