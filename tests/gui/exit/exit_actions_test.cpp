@@ -23,6 +23,9 @@
 #include "tests/support/sim_board.h"
 #include "tests/support/stored_options.h"
 #include "toolkit/core/application.h"
+#include "toolkit/core/input_router.h"
+#include "toolkit/core/root_control.h"
+#include "toolkit/widgets/drop_down_list.h"
 
 // Of boot/options/option_list.h, whose OptionList is not the one of the widgets.
 void BuildBootOptionLists();
@@ -145,14 +148,61 @@ TEST_F(ExitActions, F10ListsTheChangesAndOkSavesThemLogsThemAndResets) {
   EXPECT_EQ(ListedLines(gLastModifiedPage, kLastModifiedListKey), log);
 }
 
+TEST_F(ExitActions, TheSaveAndResetPageShowsItsListOnScreenWithTheFocusOnOk) {
+  ASSERT_TRUE(CRootControl::GetInstance().UseDisplay(*machine.screen->Protocol()));
+  CView& root = *CRootControl::GetInstance().GetView();
+  Ref<CView> layer = CView::Create(&root);
+  layer->SetBounds(0, 0, root.GetWidth(), root.GetHeight());
+  gPageLayer = layer.Get();
+
+  Set(question::kFastBoot, BytesOf(UINT8{kOn}));
+  OnSaveAndResetHotKey();
+  MENU_NODE* list = FindNodeByKey(gSaveResetPage, kSaveResetListKey);
+  ASSERT_TRUE(list && list->widget);
+  const auto& rows = static_cast<CDropDownList&>(*list->widget.Get());
+  ASSERT_EQ(rows.Count(), 1u);
+  EXPECT_EQ(rows.RowAt(0)->GetText(), u"Fast Boot [Disabled]->[Enabled]");
+  MENU_NODE* ok = FindNodeByKey(gSaveResetPage, kSaveResetOkKey);
+  EXPECT_EQ(CInputRouter::GetInstance().Focus().GetFocus(), ok->View());
+
+  // Cancelled, the change undone and opened again: the page is made afresh and says so.
+  MENU_NODE* cancel = FindNodeByKey(gSaveResetPage, kSaveResetOkKey + 1);
+  cancel->item->data->on_activate(*cancel->item, nullptr);
+  EXPECT_EQ(gShownPage, &frame);
+  Set(question::kFastBoot, BytesOf(UINT8{0}));
+  OnSaveAndResetHotKey();
+  list = FindNodeByKey(gSaveResetPage, kSaveResetListKey);
+  ASSERT_TRUE(list && list->widget);
+  const auto& again = static_cast<CDropDownList&>(*list->widget.Get());
+  ASSERT_EQ(again.Count(), 1u);
+  EXPECT_EQ(again.RowAt(0)->GetText(), u"You have not made any changes to the BIOS settings.");
+}
+
 TEST_F(ExitActions, OnlyWhatIsStillChangedAtTheConfirmationIsLogged) {
+  const auto open_and_cancel = [] {
+    OnSaveAndResetHotKey();
+    const auto lines = ListedLines(gSaveResetPage, kSaveResetListKey);
+    MENU_NODE* cancel = FindNodeByKey(gSaveResetPage, kSaveResetOkKey + 1);
+    cancel->item->data->on_activate(*cancel->item, nullptr);
+    return lines;
+  };
+
+  // Looked at twice, then saved: one block.
+  Set(question::kFastBoot, BytesOf(UINT8{kOn}));
+  EXPECT_THAT(open_and_cancel(), SizeIs(1));
+  OnSaveAndResetHotKey();
+  ListedLines(gSaveResetPage, kSaveResetListKey);
+  SaveAndResetConfirmed(frame_item, nullptr);
+  EXPECT_THAT(LogLines(), SizeIs(2));
+}
+
+TEST_F(ExitActions, AChangeUndoneBeforeTheSaveIsNotLogged) {
   Set(question::kFastBoot, BytesOf(UINT8{kOn}));
   OnSaveAndResetHotKey();
   EXPECT_THAT(ListedLines(gSaveResetPage, kSaveResetListKey), SizeIs(1));
-  OnSaveAndResetHotKey();
-  ListedLines(gSaveResetPage, kSaveResetListKey);
+  MENU_NODE* cancel = FindNodeByKey(gSaveResetPage, kSaveResetOkKey + 1);
+  cancel->item->data->on_activate(*cancel->item, nullptr);
 
-  // Cancelled, changed back and opened again: nothing is listed, and the save logs nothing.
   Set(question::kFastBoot, BytesOf(UINT8{0}));
   OnSaveAndResetHotKey();
   EXPECT_THAT(ListedLines(gSaveResetPage, kSaveResetListKey),
