@@ -1,6 +1,6 @@
 #include "gui/menu/refresh.h"
 
-#include "gui/dialogs/exit_actions.h"
+#include "gui/exit/exit_actions.h"
 #include "gui/menu/binding.h"
 #include "gui/menu/item_values.h"
 #include "gui/menu/node_styles.h"

@@ -1,0 +1,51 @@
+// What the exit actions reach on pages that keep their own state: the front page's layout, the boot-order page's
+// edited order, the easy page, the favourites, the fan page, the advanced frame's remembered row and the flash utility.
+#pragma once
+
+#include <vector>
+
+#include "gui/menu/menu_types.h"
+
+// Writes "FPLayoutOrder" when the user rearranged the front page.
+void SaveFrontPageLayout();
+
+// The boot-order page's edited order, slot by slot as the working cache holds "BootOrder" ("Disabled" placeholders
+// included); empty while the user has moved nothing.
+std::vector<UINT16>& EditedBootOrder();
+
+// The easy page and its state.
+extern MENU_NODE* gEasyPage;
+extern UINT8 gTuningMode;
+void SetSystemTuningMode(UINT8 mode);
+void SyncTuningModeCache();
+void CheckTuningModeOverride();
+void ReadTuningMode();
+void RefreshTuningDisplay();
+void RefreshMemoryProfile(bool forced);
+// Copies the easy page's edited boot order into the working cache, then drops it.
+void CopyQyBootOrderToCache();
+// Drops the easy page's edited boot order without copying it.
+void FreeQyBootOrder();
+void FreeBootPriorityList();
+void BuildBootPriorityList();
+
+// The favourites list, written whole into "MyFav"; null before it is loaded.
+struct FAVORITE_ENTRY {
+  UINT16 form_id;
+  UINT16 key;
+  UINT16 sub_key;
+};
+static_assert(sizeof(FAVORITE_ENTRY) == 6);
+extern std::vector<FAVORITE_ENTRY>* gFavoriteList;
+extern INT32 gFavoriteCount;
+extern MENU_NODE* gFavoritesPage;
+// Goes back to the current page; the Cancel buttons of the change-log pages.
+void OnFavoritesExit(MENU_ITEM& item, const Value* data);
+
+extern MENU_NODE* gFanPage;
+
+// The row of the advanced frame that had the focus last; null for none.
+MENU_ITEM* FrameRememberedItem();
+
+// Exit action 0x27: the flash utility.
+void StartQyFlashAction();

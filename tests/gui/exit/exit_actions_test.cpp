@@ -1,0 +1,390 @@
+// Leaving and saving the setup as a user does: change questions, press F10 or answer a confirmation, then look at
+// NVRAM, the change list and the event log.
+#include <gmock/gmock.h>
+
+#include "board/setup_forms/setup.forms.h"
+#include "engine/forms/ifr_access.h"
+#include "engine/host.h"
+#include "engine/setup_data.h"
+#include "engine/text/language.h"
+#include "engine/values/save.h"
+#include "engine/variables/defaults.h"
+#include "gui/dialogs/message_box.h"
+#include "gui/exit/change_log.h"
+#include "gui/exit/exit_actions.h"
+#include "gui/exit/outside.h"
+#include "gui/menu/page_display.h"
+#include "gui/menu/tree.h"
+#include "gui/pages/advanced_frame.h"
+#include "gui/pages/front_pages.h"
+#include "gui/session/session.h"
+#include "platform/uefi/global_variables.h"
+#include "platform/variables.h"
+#include "tests/support/sim_board.h"
+#include "tests/support/stored_options.h"
+#include "toolkit/core/application.h"
+#include "toolkit/core/input_router.h"
+#include "toolkit/core/root_control.h"
+#include "toolkit/widgets/drop_down_list.h"
+
+// Of boot/options/option_list.h, whose OptionList is not the one of the widgets.
+void BuildBootOptionLists();
+
+namespace {
+
+using namespace board::forms;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+constexpr EFI_GUID kSetupGuid = Guid("EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9");
+
+class ExitActions : public testing::Test {
+ protected:
+  void SetUp() override {
+    // Two options that boot and one that does not.
+    for (const UINT16 number : {1, 2}) StoreBootOption(number, MakeOption());
+    StoreBootOption(3, MakeOption(DevicePath().AppendFilePath(u"\\off.efi"), 0));
+    StoreOrder({1, 2, 3});
+    machine.PowerOn();
+    BuildBootOptionLists();
+    machine.Post().ShowPostMessageBox = [](const CHAR16* title, const CHAR16* text, UINT8, UINT8*) EFIAPI {
+      messages.push_back(std::u16string(title) + u": " + text);
+      return EFI_SUCCESS;
+    };
+    ASSERT_EQ(ReloadSetupData(), EFI_SUCCESS);
+    // What the first entry into the graphical setup keeps, and the pages it shows.
+    for (VariableIndex index = 0; index < VariableCount(); ++index) {
+      gSessionStartValues.push_back(GetVariableCachedOrRead(index));
+    }
+    gMessageBoxPage = &message_box;
+    gAdvancedFrame = gCurrentPage = &frame;
+    ShowPage(&frame, static_cast<MENU_ITEM*>(nullptr));
+    machine.firmware.VariableWrites().clear();
+  }
+
+  static const CONTROL_INFO& Control(EFI_QUESTION_ID id) {
+    for (const PAGE_INFO& page : gSetupData.pages) {
+      const auto found = std::ranges::find_if(page.controls, [=](const ControlPtr& it) { return it->IsQuestion(id); });
+      if (page.id != kTopPage && found != page.controls.end()) return **found;
+    }
+    throw std::logic_error("no such question");
+  }
+
+  static void Set(EFI_QUESTION_ID id, Bytes value) {
+    SetVariableValue(Control(id).variable, GetIfrVarOffset(Control(id)), value);
+  }
+
+  static Buffer Cached(EFI_QUESTION_ID id) {
+    Buffer value(GetIfrStorageWidth(Control(id).Opcode()));
+    GetVariableValue(Control(id).variable, GetIfrVarOffset(Control(id)), value);
+    return value;
+  }
+
+  static UINT8 StoredSetupByte(size_t offset) {
+    const auto stored = ReadVariable(u"Setup", kSetupGuid);
+    return stored && offset < stored->size() ? (*stored)[offset] : 0xEE;
+  }
+
+  // What the list of the shown page says, as it asks its handler to fill it.
+  static std::vector<std::u16string> ListedLines(MENU_NODE* page, UINT32 list_key) {
+    MENU_NODE* list = FindNodeByKey(page, list_key);
+    if (!list || !list->HasItem()) return {};
+    auto* data = list->item->DataAs<LIST_ITEM_DATA>();
+    data->on_list(*list->item, kFillListTexts);
+    return data->texts;
+  }
+
+  std::vector<std::u16string> LogLines() const {
+    const auto stored = ReadVariable(kBiosEventLogName, kSetupVendorGuid);
+    return stored ? SplitEventLog(*stored) : std::vector<std::u16string>{};
+  }
+
+  bool Quitting() const { return CApplication::GetInstance().IsQuitting(); }
+
+  static constexpr UINT32 kSaveResetListKey = 40977;
+  static constexpr UINT32 kLastModifiedListKey = 40976;
+  static constexpr UINT8 kOn = 1;
+
+  static inline std::vector<std::u16string> messages;
+  SimBoard machine;
+  MENU_ITEM frame_item{.category = ItemCategory::Graphical};
+  MENU_NODE frame{.item = &frame_item};
+  MENU_ITEM box_item{.category = ItemCategory::Graphical};
+  MENU_NODE message_box{.item = &box_item};
+  MENU_ITEM front_item{.category = ItemCategory::Graphical};
+  MENU_NODE front{.item = &front_item};
+};
+
+TEST_F(ExitActions, F10ListsTheChangesAndOkSavesThemLogsThemAndResets) {
+  const UINT8 fast_boot_before = Cached(question::kFastBoot)[0];
+  Set(question::kFastBoot, BytesOf(UINT8{kOn}));
+  Set(question::kPostDelay, BytesOf(UINT16{3}));
+
+  OnSaveAndResetHotKey();
+  ASSERT_EQ(gShownPage, gSaveResetPage);
+  const auto lines = ListedLines(gSaveResetPage, kSaveResetListKey);
+  EXPECT_THAT(lines, ElementsAre(u"Fast Boot [Disabled]->[Enabled]", u"POST Delay Time [10]->[3]"));
+  EXPECT_EQ(fast_boot_before, 0);
+  // Until the user says Ok nothing reaches NVRAM.
+  EXPECT_THAT(machine.firmware.VariableWrites(), IsEmpty());
+
+  MENU_NODE* ok = FindNodeByKey(gSaveResetPage, kSaveResetOkKey);
+  ASSERT_NE(ok, nullptr);
+  ok->item->data->on_activate(*ok->item, nullptr);
+  EXPECT_EQ(StoredSetupByte(setup_store::offset::kFastBoot), kOn);
+  EXPECT_EQ(ReadVariableAs<UINT16>(u"Timeout", kGlobalVariableGuid), 3);
+  const auto log = LogLines();
+  ASSERT_THAT(log, SizeIs(3));
+  const std::string stamp(log[0].begin(), log[0].end());
+  EXPECT_THAT(stamp,
+              testing::MatchesRegex(R"(\[20[0-9][0-9]/[01][0-9]/[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]\])"));
+  EXPECT_THAT(std::vector(log.begin() + 1, log.end()), ElementsAre(lines[0], lines[1]));
+  EXPECT_TRUE(Quitting());
+  EXPECT_TRUE(gResetRequired);
+
+  // "Last Modified" shows the block that was logged.
+  OnLastModifiedButton(frame_item, nullptr);
+  EXPECT_EQ(ListedLines(gLastModifiedPage, kLastModifiedListKey), log);
+}
+
+TEST_F(ExitActions, TheSaveAndResetPageShowsItsListOnScreenWithTheFocusOnOk) {
+  ASSERT_TRUE(CRootControl::GetInstance().UseDisplay(*machine.screen->Protocol()));
+  CView& root = *CRootControl::GetInstance().GetView();
+  Ref<CView> layer = CView::Create(&root);
+  layer->SetBounds(0, 0, root.GetWidth(), root.GetHeight());
+  gPageLayer = layer.Get();
+
+  Set(question::kFastBoot, BytesOf(UINT8{kOn}));
+  OnSaveAndResetHotKey();
+  MENU_NODE* list = FindNodeByKey(gSaveResetPage, kSaveResetListKey);
+  ASSERT_TRUE(list && list->widget);
+  const auto& rows = static_cast<CDropDownList&>(*list->widget.Get());
+  ASSERT_EQ(rows.Count(), 1u);
+  EXPECT_EQ(rows.RowAt(0)->GetText(), u"Fast Boot [Disabled]->[Enabled]");
+  MENU_NODE* ok = FindNodeByKey(gSaveResetPage, kSaveResetOkKey);
+  EXPECT_EQ(CInputRouter::GetInstance().Focus().GetFocus(), ok->View());
+
+  // Cancelled, the change undone and opened again: the page is made afresh and says so.
+  MENU_NODE* cancel = FindNodeByKey(gSaveResetPage, kSaveResetOkKey + 1);
+  cancel->item->data->on_activate(*cancel->item, nullptr);
+  EXPECT_EQ(gShownPage, &frame);
+  Set(question::kFastBoot, BytesOf(UINT8{0}));
+  OnSaveAndResetHotKey();
+  list = FindNodeByKey(gSaveResetPage, kSaveResetListKey);
+  ASSERT_TRUE(list && list->widget);
+  const auto& again = static_cast<CDropDownList&>(*list->widget.Get());
+  ASSERT_EQ(again.Count(), 1u);
+  EXPECT_EQ(again.RowAt(0)->GetText(), u"You have not made any changes to the BIOS settings.");
+}
+
+TEST_F(ExitActions, OnlyWhatIsStillChangedAtTheConfirmationIsLogged) {
+  const auto open_and_cancel = [] {
+    OnSaveAndResetHotKey();
+    const auto lines = ListedLines(gSaveResetPage, kSaveResetListKey);
+    MENU_NODE* cancel = FindNodeByKey(gSaveResetPage, kSaveResetOkKey + 1);
+    cancel->item->data->on_activate(*cancel->item, nullptr);
+    return lines;
+  };
+
+  // Looked at twice, then saved: one block.
+  Set(question::kFastBoot, BytesOf(UINT8{kOn}));
+  EXPECT_THAT(open_and_cancel(), SizeIs(1));
+  OnSaveAndResetHotKey();
+  ListedLines(gSaveResetPage, kSaveResetListKey);
+  SaveAndResetConfirmed(frame_item, nullptr);
+  EXPECT_THAT(LogLines(), SizeIs(2));
+}
+
+TEST_F(ExitActions, AChangeUndoneBeforeTheSaveIsNotLogged) {
+  Set(question::kFastBoot, BytesOf(UINT8{kOn}));
+  OnSaveAndResetHotKey();
+  EXPECT_THAT(ListedLines(gSaveResetPage, kSaveResetListKey), SizeIs(1));
+  MENU_NODE* cancel = FindNodeByKey(gSaveResetPage, kSaveResetOkKey + 1);
+  cancel->item->data->on_activate(*cancel->item, nullptr);
+
+  Set(question::kFastBoot, BytesOf(UINT8{0}));
+  OnSaveAndResetHotKey();
+  EXPECT_THAT(ListedLines(gSaveResetPage, kSaveResetListKey),
+              ElementsAre(u"You have not made any changes to the BIOS settings."));
+  SaveAndResetConfirmed(frame_item, nullptr);
+  EXPECT_FALSE(ReadVariable(kBiosEventLogName, kSetupVendorGuid));
+  EXPECT_TRUE(Quitting());
+}
+
+TEST_F(ExitActions, CancelAndEscapeWriteNothing) {
+  Set(question::kFastBoot, BytesOf(UINT8{kOn}));
+  OnSaveAndResetHotKey();
+  ListedLines(gSaveResetPage, kSaveResetListKey);
+  MENU_NODE* cancel = FindNodeByKey(gSaveResetPage, kSaveResetOkKey + 1);
+  cancel->item->data->on_activate(*cancel->item, nullptr);
+  EXPECT_EQ(gShownPage, &frame);
+
+  ConfirmSaveAndExit();
+  EXPECT_EQ(gShownPage, &message_box);
+  OnMessageBoxCancel(box_item, nullptr);
+  EXPECT_EQ(gShownPage, &frame);
+  EXPECT_THAT(machine.firmware.VariableWrites(), IsEmpty());
+  EXPECT_FALSE(Quitting());
+
+  // Esc on the frame asks first; Ok discards and goes to the front page with no setting written.
+  gFrontPage = &front;
+  OnEscapeHotKey();
+  EXPECT_EQ(gShownPage, &message_box);
+  OnMessageBoxOk(box_item, nullptr);
+  EXPECT_EQ(Cached(question::kFastBoot)[0], 0);
+  EXPECT_EQ(gShownPage, &front);
+  EXPECT_EQ(StoredSetupByte(setup_store::offset::kFastBoot), 0);
+  for (const sim::Variable& write : machine.firmware.VariableWrites()) EXPECT_NE(write.name, u"Setup");
+}
+
+TEST_F(ExitActions, EachConfirmationDoesWhatItSays) {
+  const auto answer = [this](void (*confirm)()) {
+    confirm();
+    EXPECT_EQ(gShownPage, &message_box);
+    OnMessageBoxOk(box_item, nullptr);
+  };
+
+  // Save values and stay, then a change that "Exit Without Saving" throws away; the reset of the save stays pending.
+  Set(question::kFastBoot, BytesOf(UINT8{kOn}));
+  gResetRequired = true;
+  answer(ConfirmSaveSetupValues);
+  EXPECT_EQ(StoredSetupByte(setup_store::offset::kFastBoot), kOn);
+  EXPECT_TRUE(gValuesSaved);
+  EXPECT_FALSE(Quitting());
+
+  // Previous values: back to what was saved.
+  Set(question::kPostDelay, BytesOf(UINT16{4}));
+  answer(ConfirmLoadPreviousValues);
+  EXPECT_EQ(Cached(question::kPostDelay), (Buffer{10, 0}));
+  EXPECT_FALSE(Quitting());
+
+  // User defaults: saved as they are, restored after another change.
+  Set(question::kPostDelay, BytesOf(UINT16{7}));
+  answer(ConfirmSaveUserDefaults);
+  Set(question::kPostDelay, BytesOf(UINT16{8}));
+  answer(ConfirmRestoreUserDefaults);
+  EXPECT_EQ(Cached(question::kPostDelay), (Buffer{7, 0}));
+
+  // Optimized defaults: the forms' own.
+  answer(ConfirmLoadOptimizedDefaults);
+  EXPECT_EQ(Cached(question::kPostDelay), (Buffer{10, 0}));
+  EXPECT_EQ(Cached(question::kFastBoot)[0], 0);
+
+  answer(ConfirmExitWithoutSaving);
+  EXPECT_EQ(Cached(question::kFastBoot)[0], kOn);
+  EXPECT_TRUE(gResetRequired);
+  EXPECT_FALSE(gValuesSaved);
+  EXPECT_TRUE(Quitting());
+}
+
+TEST_F(ExitActions, ResetWithoutSavingWritesNothing) {
+  Set(question::kFastBoot, BytesOf(UINT8{kOn}));
+  ConfirmResetWithoutSaving();
+  OnMessageBoxOk(box_item, nullptr);
+  EXPECT_TRUE(Quitting());
+  EXPECT_TRUE(gResetRequired);
+  EXPECT_THAT(machine.firmware.VariableWrites(), IsEmpty());
+}
+
+TEST_F(ExitActions, HotKeysActOnlyWhereTheyBelong) {
+  MENU_ITEM other_item{.category = ItemCategory::Graphical};
+  MENU_NODE other{.item = &other_item};
+  ShowPage(&other, static_cast<MENU_ITEM*>(nullptr));
+  for (void (*key)() : {OnGeneralHelpHotKey, OnPreviousValuesHotKey, OnOptimizedDefaultsHotKey, OnSaveAndResetHotKey}) {
+    key();
+    EXPECT_EQ(gShownPage, &other);
+  }
+  // Esc elsewhere goes back to the current page without asking.
+  OnEscapeHotKey();
+  EXPECT_EQ(gShownPage, &frame);
+  EXPECT_EQ(FindExitAction(0x109), &ShowSaveAndResetPage);
+  EXPECT_EQ(FindExitAction(8), nullptr);
+}
+
+TEST_F(ExitActions, ASaveThatAFormForbidsKeepsTheUserAndTheChanges) {
+  Set(question::kPublishAssetTag, BytesOf(UINT8{kOn}));
+  Set(question::kFastBoot, BytesOf(UINT8{kOn}));
+  messages.clear();
+  for (const auto result : {MessageResult::SaveAndExit, MessageResult::SaveAndReset, MessageResult::SaveSetupValues}) {
+    gResetRequired = false;
+    CarryOutMessageOk(result);
+    EXPECT_FALSE(Quitting());
+    EXPECT_FALSE(gValuesSaved);
+    EXPECT_FALSE(gResetRequired);
+    EXPECT_EQ(gShownPage, &frame);
+  }
+  OnSaveAndResetHotKey();
+  ListedLines(gSaveResetPage, kSaveResetListKey);
+  SaveAndResetConfirmed(frame_item, nullptr);
+  EXPECT_FALSE(Quitting());
+  EXPECT_FALSE(ReadVariable(kBiosEventLogName, kSetupVendorGuid));
+  EXPECT_EQ(Cached(question::kFastBoot)[0], kOn);
+  EXPECT_THAT(machine.firmware.VariableWrites(), IsEmpty());
+  // The form told the user why, once for each attempt; the setup adds no box of its own.
+  EXPECT_THAT(messages, SizeIs(4));
+  for (const std::u16string& message : messages) EXPECT_TRUE(message.starts_with(u"Submit error"));
+}
+
+TEST_F(ExitActions, AFailedWriteShowsAnErrorAndStays) {
+  Set(question::kFastBoot, BytesOf(UINT8{kOn}));
+  machine.firmware.FilterWrites(
+      [](const sim::Variable& variable) { return variable.name == u"Setup" ? EFI_DEVICE_ERROR : EFI_SUCCESS; });
+  messages.clear();
+  CarryOutMessageOk(MessageResult::SaveAndExit);
+  EXPECT_THAT(messages, ElementsAre(u"ERROR: The settings could not be saved (Device Error). Setup stays open."));
+  EXPECT_FALSE(Quitting());
+  EXPECT_EQ(gShownPage, &frame);
+
+  OnSaveAndResetHotKey();
+  ListedLines(gSaveResetPage, kSaveResetListKey);
+  SaveAndResetConfirmed(frame_item, nullptr);
+  EXPECT_THAT(messages, SizeIs(2));
+  EXPECT_FALSE(Quitting());
+  EXPECT_FALSE(gResetRequired);
+  EXPECT_FALSE(ReadVariable(kBiosEventLogName, kSetupVendorGuid));
+}
+
+TEST_F(ExitActions, TheBootOrderPageWritesOptionNumbersAndTheCacheFollows) {
+  const UINT16 disabled = SummarizeBootOptions().disabled_number;
+  ASSERT_EQ(ReadArray<UINT16>(GetCachedVariable(var::kBootOrder)), (Numbers{1, 2, disabled}));
+  EditedBootOrder() = {2, 1, disabled};
+  gFrontPage = &frame;
+  CarryOutMessageOk(MessageResult::WriteBootOrder);
+  EXPECT_EQ(StoredOrder(), (Numbers{2, 1, 3}));
+  EXPECT_EQ(ReadArray<UINT16>(GetCachedVariable(var::kBootOrder)), (Numbers{2, 1, disabled}));
+  EXPECT_THAT(EditedBootOrder(), IsEmpty());
+  EXPECT_EQ(gShownPage, gFrontPage);
+
+  // A later save keeps that order.
+  SaveAllValues();
+  EXPECT_EQ(StoredOrder(), (Numbers{2, 1, 3}));
+}
+
+TEST_F(ExitActions, PreviousValuesTakeTheStoredLanguageAsLongAsItIs) {
+  gStoredLanguageValue = {'f', 'r', '-', 'F', 'R', 0};
+  CarryOutMessageOk(MessageResult::LoadPreviousValues);
+  EXPECT_EQ(gPlatformLangCache, "fr-FR");
+}
+
+TEST(EventLog, AValueFromOutsideIsReadOnlyAsFarAsItGoes) {
+  const auto bytes = [](std::u16string_view text) { return ToBuffer(ElementBytes(text)); };
+  const std::pair<Buffer, std::vector<std::u16string>> cases[] = {
+      {{}, {}},
+      {bytes(std::u16string_view(u"[t]\0a [1]->[2]\0", 15)), {u"[t]", u"a [1]->[2]"}},
+      {bytes(u"no terminator"), {u"no terminator"}},
+      {Buffer{'a', 0, 'b'}, {u"a"}},  // Half a character at the end.
+      {bytes(std::u16string_view(u"\0\0", 2)), {u"", u""}},
+  };
+  for (const auto& [stored, lines] : cases) EXPECT_EQ(SplitEventLog(stored), lines);
+}
+
+TEST(ChangeLog, NumbersAndBlanks) {
+  EXPECT_EQ(FormatNumericValue(16, 0x1F), u"1F");
+  EXPECT_EQ(FormatNumericValue(10, 1000), u"1000");
+  std::u16string text = u"   Fast Boot";
+  TrimLeadingBlanks(text);
+  EXPECT_EQ(text, u"Fast Boot");
+}
+
+}  // namespace
