@@ -7,6 +7,7 @@
 #include "gui/dialogs/exit_actions.h"
 #include "gui/dialogs/modal_dialogs.h"
 #include "gui/events/menu_events.h"
+#include "gui/pages/outside.h"
 #include "toolkit/host.h"
 
 // The graphical setup
@@ -30,6 +31,19 @@ void InvalidateOpenPages() {}
 std::vector<std::u16string> OfferedOptionTexts() { return {}; }
 Value ProgressDialogValue() { return {}; }
 std::optional<std::u16string> GetIndicatorText(EFI_STRING_ID, UINT8) { return std::nullopt; }
+
+// The message box: const std::array<MESSAGE_DESCRIPTOR, 14> gMessageDescriptors
+const std::array<MESSAGE_DESCRIPTOR, 14> gMessageDescriptors{};
+// FillMessageBoxPage: void FillMessageBoxPage(const MESSAGE_DESCRIPTOR&, UINT32)
+void FillMessageBoxPage(const MESSAGE_DESCRIPTOR&, UINT32) {}
+// gMessageBoxPage, read through: MENU_NODE* MessageBoxPage()
+MENU_NODE* MessageBoxPage() { return nullptr; }
+// ShowMessageBoxTexts: EFI_STATUS EFIAPI ShowMessageBoxTexts(const CHAR16*, const CHAR16*, UINT8, UINT8*)
+EFI_STATUS EFIAPI ShowMessageBoxTexts(const CHAR16*, const CHAR16*, UINT8, UINT8*) { return EFI_SUCCESS; }
+// EnterGraphicalSession: void EnterGraphicalSession()
+void EnterGraphicalSession() {}
+// gLastTabItem, read through: MENU_ITEM* LastSelectedTabItem()
+MENU_ITEM* LastSelectedTabItem() { return nullptr; }
 
 // The on-screen keyboard, which only the graphical setup hosts
 

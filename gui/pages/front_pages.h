@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gui/menu/menu_types.h"
+#include "gui/pages/boot_device_class.h"
 
 inline MENU_NODE* gFrontPage = nullptr;
 inline MENU_NODE* gBootOrderPage = nullptr;
@@ -27,11 +28,6 @@ inline size_t gBootOrderPageSize = 0;
 // The boot-order page's edited order, slot by slot as the working cache holds "BootOrder"; empty while the user has
 // moved nothing.
 std::vector<UINT16>& EditedBootOrder();
-
-// Device classes of a boot option, as the boot-order page shows them.
-enum class BootDeviceClass : UINT8 { Floppy = 1, HardDisk = 2, Optical = 3, Usb = 5 };
-// From the option's device path; a hard disk for an option that does not exist.
-BootDeviceClass BootOptionDeviceClass(UINT16 option_number);
 
 // Each run of the graphical setup builds them once. A page that cannot be built stays null.
 void BuildFrontPage();
