@@ -92,7 +92,7 @@ constexpr LAYOUT_PROPERTY kBootMenuLayout[] = {
     PAGE_TEXT(key::kTitle, 0, 0, 512, 26, 18, look::kTitle),
     {key::kSeparator, {Property::Width, 512}},
     {key::kSeparator, {Property::Height, 10}},
-    {key::kSeparator, {Property::Background, look::kSeparator}},
+    {key::kSeparator, {Property::TextColor, look::kSeparator}},
     EndOfNode(key::kSeparator),
     {key::kList, {Property::Width, 512}},
     {key::kList, {Property::Height, 300}},
