@@ -129,6 +129,20 @@ TEST_F(PageTest, ARebuildMakesTheNodesWidgetsAgain) {
   EXPECT_EQ(page.Widget(2).GetView()->GetTop(), 50);
 }
 
+// A page's layout is built again while its widgets live; what they applied stays readable.
+TEST_F(PageTest, AWidgetKeepsItsPropertiesWhenItsNodesListIsBuiltAgain) {
+  Page page;
+  Build(page);
+  ShowPage(page.root, nullptr);
+  FreePropertyList(page[1].properties);
+  page[1].properties.shrink_to_fit();
+  ApplyPropertyTable(*page.root, kLayout);
+  const PropertyList applied = page.Widget(1).GetProperties();
+  ASSERT_EQ(applied.size(), 3u);
+  EXPECT_EQ(applied[0].Id(), Property::Left);
+  EXPECT_EQ(applied[0].AsInt(), 20);
+}
+
 TEST_F(PageTest, TheFactoryMakesAWidgetOfEveryKind) {
   CView& parent = *CView::Create(layer.Get());
   parent.SetBounds(0, 0, 300, 300);
