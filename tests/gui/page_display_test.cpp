@@ -143,6 +143,18 @@ TEST_F(PageTest, AWidgetKeepsItsPropertiesWhenItsNodesListIsBuiltAgain) {
   EXPECT_EQ(applied[0].AsInt(), 20);
 }
 
+// A page that frees its tree first: the widgets that are still on screen report nothing of the freed items.
+TEST_F(PageTest, WidgetsThatOutliveTheirTreeReportNoItem) {
+  Page page;
+  Build(page);
+  ShowPage(page.root, nullptr);
+  const Weak<CWidget> button = page[2].widget.Get();
+  FreeNodeTree(page.root);
+  ASSERT_TRUE(button);
+  EXPECT_FALSE(button->HasCallback());
+  EXPECT_EQ(button->GetUserData(), 0u);
+}
+
 TEST_F(PageTest, TheFactoryMakesAWidgetOfEveryKind) {
   CView& parent = *CView::Create(layer.Get());
   parent.SetBounds(0, 0, 300, 300);
