@@ -155,6 +155,17 @@ TEST_F(PageTest, WidgetsThatOutliveTheirTreeReportNoItem) {
   EXPECT_EQ(button->GetUserData(), 0u);
 }
 
+// Views that no page tagged (an overlay, a bare view) are not the view of a page without item.
+TEST_F(PageTest, APageWithoutItemGetsItsOwnWidgets) {
+  CView& untagged = *CView::Create(layer.Get());
+  MENU_NODE page{.item = nullptr, .widget_kind = WidgetKind::PageContainer};
+  ShowPage(&page, nullptr);
+  ASSERT_TRUE(page.widget);
+  EXPECT_NE(page.View(), &untagged);
+  EXPECT_EQ(layer->GetLastChild(), page.View());
+  DestroyNodeWidgets(page);
+}
+
 TEST_F(PageTest, TheFactoryMakesAWidgetOfEveryKind) {
   CView& parent = *CView::Create(layer.Get());
   parent.SetBounds(0, 0, 300, 300);
