@@ -110,7 +110,7 @@ inline constexpr ItemSubtype kByteValue = 0x41003;
 inline constexpr ItemSubtype kByteValueNotified = 0x41004;
 }  // namespace graphical_item
 
-// What the node of a page root or a row of another Part is, as its own id.
+// Own ids of rows that the menu tree treats apart wherever they are.
 namespace record_id {
 inline constexpr UINT32 kOptionPopupList = 21;  // A list bound to a borrowed engine item.
 }  // namespace record_id
