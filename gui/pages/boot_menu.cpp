@@ -207,6 +207,8 @@ void ShowGraphicalBootMenu() {
   ShowPage(gBootMenuPage, static_cast<MENU_ITEM*>(nullptr));
 }
 
+void ShowGraphicalBootMenu(MENU_ITEM&, const Value*) { ShowGraphicalBootMenu(); }
+
 void BuildBootMenuPage() {
   gBootMenuPage = BuildPageNodes(gBootMenuNodes, kBootMenuRecords, kBootMenuLayout, BootMenuItem);
   if (!gBootMenuPage) return;

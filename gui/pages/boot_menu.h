@@ -9,6 +9,8 @@ inline MENU_NODE* gBootMenuPage = nullptr;
 
 // Without any boot item only a message box says so.
 void ShowGraphicalBootMenu();
+// The same as the item callback of a button.
+void ShowGraphicalBootMenu(MENU_ITEM& item, const Value* data);
 void BuildBootMenuPage();
 
 // The list's handler: kFillListTexts lists the items, another index boots that entry's item.

@@ -97,3 +97,21 @@ TEST_F(BootPages, TheBootNowPageLeavesOutHiddenOptionsAndEachEntryBootsItsOwnIte
   MENU_ITEM other{.category = ItemCategory::Graphical, .subtype = graphical_item::kCaption};
   EXPECT_EQ(BootNowEntryItemIndex(other), std::nullopt);
 }
+
+// The first wide mode of some displays is 1024 x 600: the pages shrink to it.
+class SmallScreenPages : public PagesTestOn<1024, 600> {};
+
+TEST_F(SmallScreenPages, ShrinkToTheScreen) {
+  StoreBootOption(1, Program(u"debian"));
+  StoreBootOption(2, Program(u"Windows Boot Manager"));
+  StoreOrder({1, 2});
+  BuildBootOptionLists();
+  BuildFrontPage();
+  BuildBootOrderPage();
+  BuildBootNowPage();
+  Look(gFrontPage, "front_page_1024x600");
+  Look(gBootOrderPage, "boot_order_page_1024x600");
+  Look(gBootNowPage, "boot_now_page_1024x600");
+  EXPECT_EQ(gFrontPage->View()->GetHeight(), 600);
+  EXPECT_EQ(Children(*FindNodeByKey(gBootOrderPage, kBootOrderListKey))[0]->View()->GetHeight(), 39);
+}

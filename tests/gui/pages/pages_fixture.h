@@ -23,6 +23,7 @@
 #include "tests/support/stored_options.h"
 #include "toolkit/core/application.h"
 #include "toolkit/core/root_control.h"
+#include "toolkit/core/screen_scale.h"
 #include "toolkit/widgets/widget.h"
 
 // Of the boot options' own header, whose list type has the name of the widgets' list of options.
@@ -33,16 +34,20 @@ inline std::string TextOf(const Value& value) {
   return text ? Narrow(*text) : "<no text>";
 }
 
-class PagesTest : public testing::Test {
+// On a screen of that size, which the layouts are scaled to as the setup does.
+template <size_t Width, size_t Height>
+class PagesTestOn : public testing::Test {
  protected:
   struct Machine : SimBoard {
-    Machine() : SimBoard({}, {{1024, 768}}) {
+    Machine() : SimBoard({}, {{Width, Height}}) {
       AnnounceConsoles();
       LoadProduct();
     }
   };
 
   void SetUp() override {
+    gHorizontalScale = Width / 1024.0f;
+    gVerticalScale = Height / 768.0f;
     ASSERT_TRUE(CRootControl::GetInstance().UseDisplay(*machine.screen->Protocol()));
     ASSERT_EQ(LocateProtocol<IMAGE_RESOURCE_PROTOCOL>()->OpenPackage(&kDefaultImagePackageGuid), EFI_SUCCESS);
     machine.hii.Add(menu_forms::kPackageList, nullptr);
@@ -57,6 +62,8 @@ class PagesTest : public testing::Test {
   }
 
   void TearDown() override {
+    gHorizontalScale = 1;
+    gVerticalScale = 1;
     gShownPage = nullptr;
     gShownPageItem = nullptr;
     gCurrentPage = nullptr;
@@ -118,3 +125,5 @@ class PagesTest : public testing::Test {
   bool started_ = false;
   size_t starts_seen_ = 0;
 };
+
+using PagesTest = PagesTestOn<1024, 768>;
