@@ -78,3 +78,17 @@ TEST_F(FrontPage, ARearrangedOrderIsSavedAndComesBackAtTheNextBuild) {
   BuildFrontPage();
   EXPECT_THAT(TileRecords(*gFrontPage), testing::ElementsAre(48, 45, 46, 47, 49));
 }
+
+TEST_F(FrontPage, TheShellTileStartsTheShellFromADiskAndComesBackToThePage) {
+  disk.Files().AddFile(u"\\shell.efi", machine.firmware.MakeApplication("shell", [](auto...) { return EFI_SUCCESS; }));
+  BuildFrontPage();
+  gCurrentPage = gFrontPage;
+  gCurrentItem = gFrontPage->item;
+  ShowPage(gCurrentPage, gCurrentItem);
+  Draw();
+  Started();
+
+  LaunchShellFromFrontPage(*gFrontPage->item, nullptr);
+  EXPECT_THAT(Started(), testing::ElementsAre("shell"));
+  EXPECT_EQ(gShownPage, gFrontPage);
+}

@@ -101,3 +101,12 @@ TEST_F(LanguageList, ThePagesInEveryLanguage) {
     Look(gBootNowPage, "boot_now_page_" + code);
   }
 }
+
+TEST_F(LanguageList, OpensUnderTheButtonThatAsked) {
+  CView& button = *CView::Create(layer.Get());
+  button.SetBounds(700, 40, 120, 30);
+  ShowLanguageList(&button);
+  const CView& popup = *gLanguagePopup->View();
+  EXPECT_EQ(popup.GetAbsoluteX(), 700);
+  EXPECT_EQ(popup.GetAbsoluteY(), 40 + 30 + 3);
+}
