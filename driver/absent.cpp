@@ -14,6 +14,7 @@
 #include "gui/exit/outside.h"
 #include "gui/menu/page_display.h"
 #include "gui/menu/tree.h"
+#include "gui/pages/outside.h"
 #include "gui/session/session.h"
 #include "gui/settings_profiles.h"
 #include "toolkit/host.h"
@@ -39,6 +40,15 @@ EFI_STATUS RunEditBoxDialog(EFI_HII_HANDLE, EFI_STRING_ID, EFI_STRING_ID, CHAR16
 
 // The settings-profile page
 EFI_STATUS LaunchSettingsProfiles(SETTINGS_PROFILE_CALLBACK) { return EFI_UNSUPPORTED; }
+
+// gMessageBoxPage, read through: MENU_NODE* MessageBoxPage()
+MENU_NODE* MessageBoxPage() { return nullptr; }
+// ShowMessageBoxTexts: EFI_STATUS EFIAPI ShowMessageBoxTexts(const CHAR16*, const CHAR16*, UINT8, UINT8*)
+EFI_STATUS EFIAPI ShowMessageBoxTexts(const CHAR16*, const CHAR16*, UINT8, UINT8*) { return EFI_SUCCESS; }
+// EnterGraphicalSession: void EnterGraphicalSession()
+void EnterGraphicalSession() {}
+// gLastTabItem, read through: MENU_ITEM* LastSelectedTabItem()
+MENU_ITEM* LastSelectedTabItem() { return nullptr; }
 
 // The on-screen keyboard, which only the graphical setup hosts
 
@@ -80,12 +90,6 @@ void ClearPasswordEntries(MENU_NODE&) {}
 void LeaveGraphicalSession() {}
 
 // The pages that keep their own state beside the exit actions
-// SaveFrontPageLayout: void ()
-void SaveFrontPageLayout() {}
-std::vector<UINT16>& EditedBootOrder() {
-  static std::vector<UINT16> order;
-  return order;
-}
 MENU_NODE* gEasyPage = nullptr;
 UINT8 gTuningMode = 0;
 // SetSystemTuningMode: void (UINT8 mode)

@@ -126,3 +126,12 @@ TEST_F(MenuTest, PagePathsJoinTheTitlesFromTheTop) {
             Page(menu_forms::form::kDeeper).id);
   EXPECT_EQ(FindPageByFormSet(menu_forms::form::kDeeper, kMainSetupFormsetGuid), nullptr);
 }
+
+// Pages whose parents name each other still give a path, at most as long as the list of pages.
+TEST_F(MenuTest, PagePathsEndAtAParentCycle) {
+  PAGE_INFO& deeper = *GetPageInfo(Page(menu_forms::form::kDeeper).id);
+  deeper.parent_id = Page(menu_forms::form::kDeepest).id;
+  const std::u16string path = BuildPagePathTitle(Page(menu_forms::form::kDeepest).id);
+  EXPECT_TRUE(path.ends_with(u"Deeper\\Deepest"));
+  EXPECT_LE(path.size(), gSetupData.pages.size() * 8);
+}

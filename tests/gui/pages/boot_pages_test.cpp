@@ -1,0 +1,117 @@
+// The boot-order page and the boot-now page, built from the boot options that an operating system left behind.
+#include "boot/options/boot_items.h"
+#include "gui/pages/front_pages.h"
+#include "platform/device_path.h"
+#include "tests/gui/pages/pages_fixture.h"
+
+namespace {
+
+constexpr UINT32 kBootOrderListKey = 65542;
+constexpr UINT32 kBootNowListKey = 22;
+
+namespace class_key {
+constexpr UINT32 kHardDisk = 65543;
+constexpr UINT32 kUsb = 65544;
+constexpr UINT32 kOptical = 65546;
+constexpr UINT32 kFloppy = 65547;
+}  // namespace class_key
+
+DevicePath CdPath() {
+  CDROM_DEVICE_PATH cd{.BootEntry = 1, .PartitionStart = 0, .PartitionSize = 0x1000};
+  return DevicePath().AppendNode(cd).AppendFilePath(u"\\EFI\\BOOT\\BOOTX64.EFI");
+}
+
+DevicePath NetworkPath() {
+  MAC_ADDR_DEVICE_PATH mac{.MacAddress = {0x52, 0x54, 0, 0x12, 0x34, 0x56}, .IfType = 1};
+  return DevicePath().AppendNode(mac);
+}
+
+}  // namespace
+
+class BootPages : public PagesTest {
+ protected:
+  // Options 1 to 3 are programs, 3 of them hidden; 4 to 7 a CD, a network card, a USB stick and a floppy.
+  void SetUp() override {
+    PagesTest::SetUp();
+    StoreBootOption(1, Program(u"Windows Boot Manager"));
+    StoreBootOption(2, Program(u"debian"));
+    StoreBootOption(3, Program(u"Recovery", LOAD_OPTION_ACTIVE | LOAD_OPTION_HIDDEN));
+    LoadOption cd = MakeOption(CdPath());
+    cd.description = u"UEFI CD-ROM";
+    StoreBootOption(4, cd);
+    LoadOption network = MakeOption(NetworkPath());
+    network.description = u"UEFI PXE IPv4";
+    StoreBootOption(5, network);
+    StoreBootOption(6, MakeLegacyOption(BBS_TYPE_USB));
+    StoreBootOption(7, MakeLegacyOption(BBS_TYPE_FLOPPY));
+    StoreOrder({2, 1, 3, 4, 5, 6, 7});
+    BuildBootOptionLists();
+  }
+};
+
+TEST_F(BootPages, TheBootOrderPageListsTheOrderWithTheIconOfEachDeviceClass) {
+  BuildBootOrderPage();
+  ASSERT_NE(gBootOrderPage, nullptr);
+  Look(gBootOrderPage, "boot_order_page");
+
+  MENU_NODE& list = *FindNodeByKey(gBootOrderPage, kBootOrderListKey);
+  std::vector<std::pair<UINT32, UINT32>> entries;  // Option number, node key.
+  for (MENU_NODE* entry : Children(list)) entries.emplace_back(entry->item->data->text_or_value, entry->node_key);
+  using class_key::kHardDisk;
+  // The boot options put the hidden one last when they read the order.
+  EXPECT_THAT(entries, testing::ElementsAre(testing::Pair(2, kHardDisk), testing::Pair(1, kHardDisk),
+                                            testing::Pair(4, class_key::kOptical), testing::Pair(5, kHardDisk),
+                                            testing::Pair(6, class_key::kUsb), testing::Pair(7, class_key::kFloppy),
+                                            testing::Pair(3, kHardDisk)));
+  EXPECT_EQ(gBootOrderPageSize, 14u);
+  // The texts are the options' names; the class rows gave the entries their size.
+  const std::vector<MENU_NODE*> shown = Children(list);
+  EXPECT_EQ(Shown(*shown[0]), "debian");
+  EXPECT_EQ(Shown(*shown[2]), "UEFI CD-ROM");
+  EXPECT_EQ(shown[0]->View()->GetWidth(), 530);
+  EXPECT_EQ(shown[0]->View()->GetHeight(), 50);
+  EXPECT_EQ(Shown(*FindNodeByKey(gBootOrderPage, 65539)), "Boot");
+
+  // Without "BootOrder" the list is empty.
+  StoreOrder({});
+  EXPECT_EQ(BuildBootOrderList(), EFI_NOT_FOUND);
+  EXPECT_EQ(list.first_child, nullptr);
+}
+
+TEST_F(BootPages, TheBootNowPageLeavesOutHiddenOptionsAndEachEntryBootsItsOwnItem) {
+  BuildBootNowPage();
+  ASSERT_NE(gBootNowPage, nullptr);
+  Look(gBootNowPage, "boot_now_page");
+
+  // The items follow the option list: 1, 2, 3 (hidden), 4, 5, then one item for each legacy device.
+  std::vector<std::pair<std::string, UINT16>> entries;
+  for (MENU_NODE* entry : Children(*FindNodeByKey(gBootNowPage, kBootNowListKey))) {
+    entries.emplace_back(Shown(*entry), BootNowEntryItemIndex(*entry->item).value_or(0xFFFF));
+  }
+  ASSERT_GE(entries.size(), 4u);
+  EXPECT_THAT(std::vector(entries.begin(), entries.begin() + 4),
+              testing::ElementsAre(testing::Pair("Windows Boot Manager", 0), testing::Pair("debian", 1),
+                                   testing::Pair("UEFI CD-ROM", 3), testing::Pair("UEFI PXE IPv4", 4)));
+  for (const auto& [name, item] : entries) EXPECT_NE(name, "Recovery");
+
+  MENU_ITEM other{.category = ItemCategory::Graphical, .subtype = graphical_item::kCaption};
+  EXPECT_EQ(BootNowEntryItemIndex(other), std::nullopt);
+}
+
+// The first wide mode of some displays is 1024 x 600: the pages shrink to it.
+class SmallScreenPages : public PagesTestOn<1024, 600> {};
+
+TEST_F(SmallScreenPages, ShrinkToTheScreen) {
+  StoreBootOption(1, Program(u"debian"));
+  StoreBootOption(2, Program(u"Windows Boot Manager"));
+  StoreOrder({1, 2});
+  BuildBootOptionLists();
+  BuildFrontPage();
+  BuildBootOrderPage();
+  BuildBootNowPage();
+  Look(gFrontPage, "front_page_1024x600");
+  Look(gBootOrderPage, "boot_order_page_1024x600");
+  Look(gBootNowPage, "boot_now_page_1024x600");
+  EXPECT_EQ(gFrontPage->View()->GetHeight(), 600);
+  EXPECT_EQ(Children(*FindNodeByKey(gBootOrderPage, kBootOrderListKey))[0]->View()->GetHeight(), 39);
+}
