@@ -80,6 +80,8 @@ std::vector<UINT16>& EditedBootOrder() {
   static std::vector<UINT16> order;
   return order;
 }
+// BootNowEntryItemIndex: std::optional<UINT16> BootNowEntryItemIndex(const MENU_ITEM& item)
+std::optional<UINT16> BootNowEntryItemIndex(const MENU_ITEM&) { return std::nullopt; }
 // FindExitAction: auto FindExitAction(UINT64 id) -> void (*)()
 auto FindExitAction(UINT64) -> void (*)() { return nullptr; }
 // The function keys of the pages that open them: void OnFavoritesHotKey() and the others of gHotKeyTable

@@ -129,18 +129,9 @@ void StoreOrder(std::vector<UINT16>& order, const Value& data, size_t slots) {
   std::copy_n(tags->begin(), std::min(order.size(), tags->size()), order.begin());
 }
 
-// The boot-now page lists one entry for each boot item, in the order of the items.
-std::optional<UINT16> BootNowItemIndex(MENU_ITEM& item) {
-  MENU_NODE* node = FindNodeByItem(&item, gShownPage);
-  if (!node || !node->parent) return std::nullopt;
-  UINT16 index = 0;
-  for (MENU_NODE* entry = node->parent->first_child; entry && entry != node; entry = entry->next) ++index;
-  return index;
-}
-
 // Boots the chosen item out of turn; the screen and its mode come back should the boot return.
 void BootNowItem(MENU_ITEM& item) {
-  const auto index = BootNowItemIndex(item);
+  const auto index = BootNowEntryItemIndex(item);
   if (!index) return;
   const ScreenSize size = GetGraphicsResolution();
   CBackBuffer& screen = CBackBuffer::GetInstance();

@@ -2,6 +2,7 @@
 // and refresh ticks, the easy page, the date and time page, the boot-order page's edited order and the exit actions.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "gui/menu/menu_types.h"
@@ -21,6 +22,9 @@ MENU_NODE* GetDateTimePage();
 // The boot-order page's edited order, slot by slot as the working cache holds "BootOrder"; empty while the user has
 // moved nothing.
 std::vector<UINT16>& EditedBootOrder();
+
+// The boot item that an entry of the boot-now page boots; nothing for another item.
+std::optional<UINT16> BootNowEntryItemIndex(const MENU_ITEM& item);
 
 // The handler of the exit action `id`; null when the table has none.
 auto FindExitAction(UINT64 id) -> void (*)();
