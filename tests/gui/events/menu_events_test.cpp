@@ -15,6 +15,7 @@
 #include "gui/menu/page_display.h"
 #include "gui/menu/tree.h"
 #include "gui/pages/date_time_page.h"
+#include "gui/pages/network_fields.h"
 #include "platform/services.h"
 #include "tests/gui/events/events.forms.h"
 #include "tests/gui/events/recorded_calls.h"
@@ -397,4 +398,43 @@ TEST_F(MenuEventsTest, DeletingAnOptionRebindsTheShownEnginePage) {
   EXPECT_THAT(gRecorded.deletions, ElementsAre(std::pair(var::kDeleteBootOption, UINT16{2})));
   EXPECT_THAT(gRecorded.rebinds, ElementsAre(std::pair(&shown.root, Page(events_forms::form::kMain).id)));
   EXPECT_EQ(gCurrentPage, &frame);
+}
+
+TEST_F(MenuEventsTest, TypedTextsAndAddressesStayWithinTheirRoom) {
+  using graphical_item::kFixedAddressFirst;
+  constexpr ItemSubtype kMaskFirst = kFixedAddressFirst + 4;
+  constexpr ItemSubtype kAddressSecond = kFixedAddressFirst + 1;
+  constexpr ItemSubtype kGatewayFirst = kFixedAddressFirst + 8;
+  constexpr ItemSubtype kServerFirst = kFixedAddressFirst + 12;
+  const struct {
+    ItemSubtype field;
+    UINT16 typed;
+    UINT16 kept;
+  } octets[] = {
+      {kFixedAddressFirst, 300, 223}, {kAddressSecond, 300, 255}, {kMaskFirst, 300, 255},
+      {kGatewayFirst, 224, 223},      {kServerFirst, 192, 192},
+  };
+  MENU_ITEM octet{.category = ItemCategory::Graphical, .data = std::make_unique<ITEM_DATA>()};
+  for (const auto& row : octets) {
+    octet.subtype = row.field;
+    Send(octet, WidgetEventType::Activated, NumberValue(row.typed));
+    EXPECT_EQ(gFixedIpOctets[row.field - kFixedAddressFirst], row.kept) << row.field - kFixedAddressFirst;
+  }
+
+  MENU_ITEM account{.category = ItemCategory::Graphical,
+                    .subtype = graphical_item::kPppoeAccount,
+                    .data = std::make_unique<ITEM_DATA>()};
+  Send(account, WidgetEventType::Activated, std::u16string(300, u'a'));
+  EXPECT_EQ(gPppoeAccount.size(), kPppoeTextCapacity - 1) << "the terminator takes the last place";
+
+  MENU_ITEM edited{.category = ItemCategory::Graphical,
+                   .subtype = graphical_item::kEditBoxText,
+                   .data = std::make_unique<ITEM_DATA>()};
+  gEditBoxSize = 4;
+  Send(edited, WidgetEventType::Activated, std::u16string(u"abcdefg"));
+  EXPECT_EQ(gEditBoxBuffer, u"abcd");
+  gEditBoxSize = 0;
+  gEditBoxBuffer.clear();
+  gPppoeAccount.clear();
+  gFixedIpOctets = {};
 }
