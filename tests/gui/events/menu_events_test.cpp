@@ -5,6 +5,7 @@
 #include "engine/forms/ifr_access.h"
 #include "engine/forms/merge.h"
 #include "engine/setup_data.h"
+#include "engine/values/special_controls.h"
 #include "engine/variables/cache.h"
 #include "engine/variables/defaults.h"
 #include "gui/dialogs/modal_dialogs.h"
@@ -437,4 +438,26 @@ TEST_F(MenuEventsTest, TypedTextsAndAddressesStayWithinTheirRoom) {
   gEditBoxBuffer.clear();
   gPppoeAccount.clear();
   gFixedIpOctets = {};
+}
+
+TEST_F(MenuEventsTest, ABootItemWithChangesThatNeedAResetAsksToSaveFirst) {
+  // The link's condition compares the special variable, so the link boots the boot item of that number.
+  constexpr EFI_GUID kSpecialStore = Guid("C0DE0061-0000-4000-8000-000000000000");
+  gSetupData.special_variables = {
+      {.guid = kSpecialStore, .flags = SPECIAL_FLAG_ACT_BY_KIND, .kind = SpecialKind::BootItems}};
+  MENU_ITEM link = EnginePage::EngineItem(engine_item::kPrompt, Question(q::kBootThird));
+  ASSERT_EQ(GetSpecialConditionValue(*link.control), 3);
+
+  gResetRequired = true;
+  Send(link, WidgetEventType::Activated);
+  ASSERT_EQ(gRecorded.confirmations.size(), 1u);
+  EXPECT_EQ(gRecorded.confirmations[0].message, &StandardMessage(MessageRow::SaveAndReset));
+  EXPECT_EQ(gRecorded.confirmations[0].result, 9u);
+  EXPECT_THAT(gRecorded.opened_pages, IsEmpty()) << "a handled link opens no page";
+
+  // Without such changes the item is booted; one that comes back shows the page again, and no notice.
+  gResetRequired = false;
+  Send(link, WidgetEventType::Activated);
+  EXPECT_EQ(gRecorded.confirmations.size(), 1u);
+  EXPECT_THAT(gRecorded.opened_pages, IsEmpty());
 }
