@@ -340,8 +340,13 @@ TEST_F(MenuEventsTest, ALinkOpensItsPageAndEscGoesBackUpOrAsksToLeave) {
 TEST_F(MenuEventsTest, FunctionKeysReachTheirHandlers) {
   EnginePage page(Page(events_forms::form::kMain));
   MENU_NODE& flag = page.AddValue(Question(q::kFlag));
-  gCurrentPage = &page.root;
-  ShowPage(&page.root, flag.item);
+  // The engine page sits in a page of its own, as in the advanced frame: each handler still runs once.
+  MENU_ITEM frame_item{.category = ItemCategory::Graphical, .subtype = graphical_item::kBackNavigation};
+  MENU_NODE frame{.item = &frame_item, .widget_kind = WidgetKind::PageContainer, .interactive = true};
+  frame.properties = page.root.properties;
+  AppendChildNode(frame, page.root);
+  gCurrentPage = &frame;
+  ShowPage(&frame, flag.item);
   Start();
 
   for (int number = 1; number <= 12; ++number) Press(sim::key::F(number));
