@@ -233,11 +233,16 @@ Value GraphicalItemValue(MENU_ITEM& item) {
   }
 }
 
-WidgetState StateOfCondition(const CONTROL_INFO& control) {
+// The engine names no verdict 2; it counts as suppressed wherever it comes from.
+constexpr int kAlsoSuppressed = 2;
+
+// A lock greys out a control, but not a text of another package that only follows the control's conditions.
+WidgetState StateOfCondition(const CONTROL_INFO& control, bool follows_lock) {
   switch (static_cast<int>(CheckControlCondition(control))) {
-    case COND_NONE: return control.flags & CONTROL_FLAG_READ_ONLY ? WidgetState::Disabled : WidgetState::Normal;
+    case COND_NONE:
+      return follows_lock && (control.flags & CONTROL_FLAG_READ_ONLY) ? WidgetState::Disabled : WidgetState::Normal;
     case COND_SUPPRESS:
-    case 2: return WidgetState::Hidden;
+    case kAlsoSuppressed: return WidgetState::Hidden;
     case COND_GRAYOUT: return WidgetState::Disabled;
     default: return WidgetState::Normal;
   }
@@ -278,5 +283,5 @@ Value GetItemValue(MENU_ITEM& item) {
 
 WidgetState GetItemState(const MENU_ITEM& item) {
   const CONTROL_INFO* control = StateControl(item);
-  return control ? StateOfCondition(*control) : WidgetState::Normal;
+  return control ? StateOfCondition(*control, !item.IsGraphical(graphical_item::kPackageText)) : WidgetState::Normal;
 }

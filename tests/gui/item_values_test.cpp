@@ -69,6 +69,18 @@ TEST_F(MenuTest, ConditionsAndLocksGiveTheState) {
   Store(q::kFlag, BytesOf(UINT8{1}));
   EXPECT_EQ(state(q::kAfter), WidgetState::Disabled);
   EXPECT_EQ(state(q::kHidden), WidgetState::Hidden);
+
+  // A text of another package follows the conditions of its control, but not its lock.
+  const auto text_state = [this](EFI_QUESTION_ID id) {
+    MENU_ITEM text{.category = ItemCategory::Graphical, .subtype = graphical_item::kPackageText};
+    auto data = std::make_unique<PACKAGE_TEXT_DATA>();
+    data->control = Question(id);
+    text.data = std::move(data);
+    return GetItemState(text);
+  };
+  EXPECT_EQ(text_state(q::kLocked), WidgetState::Normal);
+  EXPECT_EQ(text_state(q::kAfter), WidgetState::Disabled);
+  EXPECT_EQ(text_state(q::kHidden), WidgetState::Hidden);
 }
 
 TEST_F(MenuTest, BoundValuesCarryTheWholeStepAndEveryOption) {
