@@ -97,16 +97,18 @@ Value OneOfIndex(MENU_ITEM& item) {
   const CONTROL_INFO& control = *item.control;
   const CONTROL_CONDITION condition = CheckControlCondition(control);
   if (condition != COND_NONE && condition != COND_GRAYOUT) return {};
+  BuildOptionList(item);
+  // The lists that delete a boot or driver option always start at their first entry, whatever is stored.
   if (control.variable == var::kDeleteBootOption || control.variable == var::kDeleteDriverOption) {
     return NumberValue(0);
   }
   const size_t width = std::min<size_t>(GetIfrStorageWidth(control.Opcode()), sizeof(UINT64));
   const Buffer stored = StoredBytes(control, width);
-  BuildOptionList(item);
   const OPTION_LIST& list = *item.options;
   if (!stored.empty()) {
     if (const auto index = IndexOfValue(list, LittleEndian(stored))) return NumberValue(*index);
   }
+  // The cached form of an order is not the stored one: a slot that matches no option is shown as the first, unrepaired.
   if (control.variable == var::kBootOrder || control.variable == var::kDriverOrder) return NumberValue(0);
   if (control.DefaultWidth() != 0) {
     const Buffer fallback = StoredBytes(control, std::min(control.DefaultWidth(), sizeof(UINT64)), true);
@@ -137,7 +139,7 @@ Value ControlValue(MENU_ITEM& item) {
       return NumberValue(LittleEndian(bytes));
     }
     case CONTROL_TYPE_STRING: return StoredText(control);
-    case CONTROL_TYPE_PASSWORD: return std::u16string();  // Never read back from storage.
+    case CONTROL_TYPE_PASSWORD: return std::u16string();  // Never read back from storage: an empty text of any room.
     default: return {};
   }
 }
