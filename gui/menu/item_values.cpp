@@ -73,10 +73,40 @@ Value StoredText(const CONTROL_INFO& control) {
   return text;
 }
 
-Value CurrentTime() {
+// A date or time question keeps its value in the clock, in the wake-up alarm, or in its variable like any question;
+// the event handler writes it back to the same place.
+Value DateOrTimeValue(const CONTROL_INFO& control) {
+  static_assert(offsetof(EFI_IFR_DATE, Flags) == offsetof(EFI_IFR_TIME, Flags) &&
+                EFI_QF_DATE_STORAGE == QF_TIME_STORAGE);
+  const UINT8 flags = ReadAt<UINT8>(control.Opcode(), offsetof(EFI_IFR_DATE, Flags)).value_or(QF_DATE_STORAGE_TIME);
   EFI_TIME time{};
-  if (EFI_ERROR(gRT->GetTime(&time, nullptr))) return {};
-  return time;
+  switch (flags & EFI_QF_DATE_STORAGE) {
+    case QF_DATE_STORAGE_NORMAL: {
+      if (control.type == CONTROL_TYPE_DATE) {
+        const auto date = ReadAt<EFI_HII_DATE>(StoredBytes(control, sizeof(EFI_HII_DATE)), 0);
+        if (!date) return {};
+        time.Year = date->Year;
+        time.Month = date->Month;
+        time.Day = date->Day;
+      } else {
+        const auto clock = ReadAt<EFI_HII_TIME>(StoredBytes(control, sizeof(EFI_HII_TIME)), 0);
+        if (!clock) return {};
+        time.Hour = clock->Hour;
+        time.Minute = clock->Minute;
+        time.Second = clock->Second;
+      }
+      return time;
+    }
+    case QF_DATE_STORAGE_WAKEUP: {
+      BOOLEAN enabled = false;
+      BOOLEAN pending = false;
+      if (EFI_ERROR(gRT->GetWakeupTime(&enabled, &pending, &time))) return {};
+      return time;
+    }
+    default:
+      if (EFI_ERROR(gRT->GetTime(&time, nullptr))) return {};
+      return time;
+  }
 }
 
 std::optional<size_t> IndexOfValue(const OPTION_LIST& list, UINT64 value) {
@@ -130,7 +160,7 @@ Value ControlValue(MENU_ITEM& item) {
   switch (control.type) {
     case CONTROL_TYPE_TEXT: return TextOf(control.hii_handle, OpcodeWord(control, kTextSecondOffset));
     case CONTROL_TYPE_DATE:
-    case CONTROL_TYPE_TIME: return CurrentTime();
+    case CONTROL_TYPE_TIME: return DateOrTimeValue(control);
     case CONTROL_TYPE_ONE_OF: return OneOfIndex(item);
     case CONTROL_TYPE_CHECKBOX:
     case CONTROL_TYPE_NUMERIC: {

@@ -147,3 +147,26 @@ TEST_F(MenuTest, PagePathsEndAtAParentCycle) {
   EXPECT_TRUE(path.ends_with(u"Deeper\\Deepest"));
   EXPECT_LE(path.size(), gSetupData.pages.size() * 8);
 }
+
+// Each date and time question shows the place that it keeps its value in.
+TEST_F(MenuTest, DatesAndTimesAreReadFromTheirOwnStorage) {
+  Store(q::kWhen, BytesOf(EFI_HII_DATE{2031, 7, 9}));
+  Store(q::kAt, BytesOf(EFI_HII_TIME{6, 30, 15}));
+  EFI_TIME alarm{.Year = 2030, .Month = 1, .Day = 2, .Hour = 3, .Minute = 4, .Second = 5};
+  ASSERT_EQ(gRT->SetWakeupTime(true, &alarm), EFI_SUCCESS);
+  EFI_TIME now{};
+  ASSERT_EQ(gRT->GetTime(&now, nullptr), EFI_SUCCESS);
+
+  const auto shown = [this](EFI_QUESTION_ID id) {
+    MENU_ITEM item = EngineItem(engine_item::kValue, Question(id));
+    const Value value = GetItemValue(item);
+    return std::holds_alternative<EFI_TIME>(value) ? std::get<EFI_TIME>(value) : EFI_TIME{};
+  };
+  const EFI_TIME when = shown(q::kWhen);
+  EXPECT_EQ(std::tuple(when.Year, when.Month, when.Day), std::tuple(2031, 7, 9));
+  const EFI_TIME at = shown(q::kAt);
+  EXPECT_EQ(std::tuple(at.Hour, at.Minute, at.Second), std::tuple(6, 30, 15));
+  const EFI_TIME wake = shown(q::kAlarm);
+  EXPECT_EQ(std::tuple(wake.Year, wake.Hour, wake.Second), std::tuple(2030, 3, 5));
+  EXPECT_EQ(shown(q::kToday).Year, now.Year);
+}
