@@ -12,6 +12,7 @@
 #include "gui/events/menu_events.h"
 #include "gui/frame/advanced_frame.h"
 #include "gui/menu/binding.h"
+#include "gui/menu/item_values.h"
 #include "gui/menu/node_styles.h"
 #include "gui/menu/page_display.h"
 #include "gui/menu/tree.h"
@@ -219,7 +220,7 @@ TEST_F(MenuEventsTest, DatesAndTimesGoToTheStorageThatTheQuestionNames) {
   EXPECT_EQ(clock.Year, clock_before.Year) << "a date of a variable leaves the clock alone";
   EXPECT_EQ(clock.Day, clock_before.Day);
   EXPECT_EQ(Stored(), before);
-  const Value shown = ReadDateTimeQuestion(*Question(q::kBirthday));
+  const Value shown = GetItemValue(birthday);
   ASSERT_TRUE(std::holds_alternative<EFI_TIME>(shown));
   EXPECT_EQ(std::get<EFI_TIME>(shown).Year, 2031);
 
