@@ -467,3 +467,34 @@ TEST_F(MenuEventsTest, ABootItemWithChangesThatNeedAResetAsksToSaveFirst) {
   EXPECT_EQ(gRecorded.confirmations.size(), 1u);
   EXPECT_THAT(gRecorded.opened_pages, IsEmpty());
 }
+
+TEST_F(MenuEventsTest, OpeningAPageNodeFocusesTheEntryOfItsForm) {
+  const PAGE_INFO& sub = Page(events_forms::form::kSub);
+  // A page of form links under the list of key 4099; the second links to the opened form.
+  MENU_ITEM root_item{.category = ItemCategory::Graphical, .subtype = graphical_item::kText};
+  MENU_ITEM list_item{.category = ItemCategory::Graphical, .subtype = graphical_item::kText};
+  MENU_NODE root{.item = &root_item, .widget_kind = WidgetKind::PageContainer};
+  MENU_NODE body{.widget_kind = WidgetKind::PageContainer};
+  MENU_NODE list{.item = &list_item, .widget_kind = WidgetKind::VerticalList, .node_key = 4099};
+  std::deque<MENU_ITEM> links;
+  std::deque<MENU_NODE> entries;
+  for (const EFI_FORM_ID form : {events_forms::form::kMain, events_forms::form::kSub}) {
+    auto data = std::make_unique<FORM_LINK_DATA>();
+    data->form_id = form;
+    links.push_back(
+        {.category = ItemCategory::Graphical, .subtype = graphical_item::kFormLink, .data = std::move(data)});
+    entries.push_back({.item = &links.back(), .widget_kind = WidgetKind::Label});
+    AppendChildNode(list, entries.back());
+  }
+  AppendChildNode(root, body);
+  AppendChildNode(body, list);
+
+  OpenPageNode(root, sub);
+  EXPECT_EQ(gCurrentPage, &root);
+  EXPECT_EQ(gCurrentPageId, sub.id);
+  EXPECT_EQ(gCurrentItem, &links[1]);
+  EXPECT_EQ(gShownPage, &root);
+  EXPECT_THAT(gRecorded.rebinds, ElementsAre(std::pair(&root, sub.id)));
+  DestroyNodeWidgets(root);
+  gCurrentPageId = kTopPage;
+}
