@@ -7,11 +7,14 @@
 #include "gui/board/board_profile.h"
 #include "gui/dialogs/message_box.h"
 #include "gui/dialogs/modal_dialogs.h"
+#include "gui/dialogs/option_popup.h"
 #include "gui/dialogs/password_dialog.h"
 #include "gui/edit_box_dialog.h"
 #include "gui/events/menu_events.h"
+#include "gui/events/outside.h"
 #include "gui/exit/exit_actions.h"
 #include "gui/exit/outside.h"
+#include "gui/frame/advanced_frame.h"
 #include "gui/menu/page_display.h"
 #include "gui/menu/tree.h"
 #include "gui/pages/outside.h"
@@ -28,11 +31,9 @@ void OpenSetupPage(PageId) {}
 void RetireSetupPage(const PAGE_INFO&) {}
 void RebindMenuTree() {}
 void ShowPendingPage() {}
-void LeavePageByActionRequest() {}
 void ShowMessageBox(EFI_STRING_ID, EFI_STRING_ID) {}
 void ShowMessagePage(EFI_STRING_ID, EFI_STRING_ID, uint32_t) {}
 bool TakesPasswordOnEnter(uintptr_t) { return false; }
-void OnMenuItemEvent(uintptr_t, WIDGET_EVENT&) {}
 std::vector<std::u16string> OfferedOptionTexts() { return {}; }
 Value ProgressDialogValue() { return {}; }
 std::optional<std::u16string> GetIndicatorText(EFI_STRING_ID, UINT8) { return std::nullopt; }
@@ -116,3 +117,34 @@ MENU_NODE* gFanPage = nullptr;
 MENU_ITEM* FrameRememberedItem() { return nullptr; }
 // StartQyFlashAction: void ()
 void StartQyFlashAction() {}
+// What the menu events call on parts that are not built yet.
+
+// The secure-boot notice: extern const MESSAGE_DESCRIPTOR kSecureBootNoticeMessage
+const MESSAGE_DESCRIPTOR kSecureBootNoticeMessage{};
+// BuildOptionPopupPage: void BuildOptionPopupPage()
+void BuildOptionPopupPage() {}
+// BindOptionPopupControl: void BindOptionPopupControl(MENU_NODE& node, const MENU_ITEM& item)
+void BindOptionPopupControl(MENU_NODE&, const MENU_ITEM&) {}
+// BuildPasswordPage: void BuildPasswordPage()
+void BuildPasswordPage() {}
+// ApplyPasswordKey: void ApplyPasswordKey(MENU_NODE& root, MENU_ITEM& item, CHAR16 key, UINT32 action)
+void ApplyPasswordKey(MENU_NODE&, MENU_ITEM&, CHAR16, UINT32) {}
+// FindPageNode: MENU_NODE* FindPageNode(PageId page)
+MENU_NODE* FindPageNode(PageId) { return nullptr; }
+// RefreshHardwareMonitorRow: void RefreshHardwareMonitorRow(MENU_ITEM& item, const Value* data)
+void RefreshHardwareMonitorRow(MENU_ITEM&, const Value*) {}
+// RebindPageNode: void RebindPageNode(MENU_NODE& page, const PAGE_INFO& info)
+void RebindPageNode(MENU_NODE&, const PAGE_INFO&) {}
+// ProcessRefreshTick: void ProcessRefreshTick(MENU_NODE& node, bool& changed)
+void ProcessRefreshTick(MENU_NODE&, bool&) {}
+// The easy page: MENU_NODE* GetEasyPage(), void RefreshEasySensors(MENU_ITEM& item)
+MENU_NODE* GetEasyPage() { return nullptr; }
+void RefreshEasySensors(MENU_ITEM&) {}
+// The date and time page: MENU_NODE* GetDateTimePage()
+MENU_NODE* GetDateTimePage() { return nullptr; }
+// The function keys of the pages that open them: void OnFavoritesHotKey() and the others of gHotKeyTable
+void OnFavoritesHotKey() {}
+void OnModeToggleHotKey() {}
+void OnBootMenuHotKey() {}
+void OnScreenshotHotKey() {}
+void OnFanPageHotKey() {}
