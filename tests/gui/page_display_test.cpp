@@ -166,6 +166,26 @@ TEST_F(PageTest, APageWithoutItemGetsItsOwnWidgets) {
   DestroyNodeWidgets(page);
 }
 
+int gPageTicks = 0;
+void CountPageTicks(uintptr_t, WIDGET_EVENT& event) {
+  if (event.type == WidgetEventType::TickOrPopupState) ++gPageTicks;
+}
+
+// The shown page built again has a new view; the page timer moves to it.
+TEST_F(PageTest, ThePageTimerFollowsAPageBuiltAgain) {
+  Page page;
+  Build(page);
+  ShowPage(page.root, nullptr);
+  page.root->dirty = dirty::kRebuild;
+  ShowPage(page.root, nullptr);
+  ASSERT_TRUE(page.root->widget);
+  page.Widget(0).SetCallback(CountPageTicks);
+  gPageTicks = 0;
+  Start();
+  Settle(2050ms);
+  EXPECT_GE(gPageTicks, 1);
+}
+
 TEST_F(PageTest, TheFactoryMakesAWidgetOfEveryKind) {
   CView& parent = *CView::Create(layer.Get());
   parent.SetBounds(0, 0, 300, 300);
