@@ -7,6 +7,7 @@
 #include "gui/dialogs/exit_actions.h"
 #include "gui/dialogs/modal_dialogs.h"
 #include "gui/events/menu_events.h"
+#include "gui/menu/special/neighbours.h"
 #include "toolkit/host.h"
 
 // The graphical setup
@@ -16,7 +17,6 @@ EFI_STATUS RunGraphicalSetup() { return EFI_NOT_FOUND; }
 void BuildSetupPageTree(const PAGE_INFO&) {}
 void OpenSetupPage(PageId) {}
 void RetireSetupPage(const PAGE_INFO&) {}
-void RebindMenuTree() {}
 void ShowPendingPage() {}
 void ConfirmResetWithoutSaving() {}
 void ConfirmSaveAndExit() {}
@@ -39,3 +39,14 @@ ONSCREEN_KEYBOARD_PROTOCOL* GetOnScreenKeyboard() { return nullptr; }
 
 // No option dialog runs, so a list tells its owner.
 bool TakeOptionChoice(UINT16) { return false; }
+
+// The advanced frame's page trees, which hold the rows of the special controls
+// FindPageNode: MENU_NODE* FindPageNode(PageId page)
+MENU_NODE* FindPageNode(PageId) { return nullptr; }
+// OnControlRowFocus: void OnControlRowFocus(MENU_ITEM& item, const Value* data)
+void OnControlRowFocus(MENU_ITEM&, const Value*) {}
+// kPageLayout: extern const std::span<const LAYOUT_PROPERTY> kPageLayout
+namespace {
+constexpr LAYOUT_PROPERTY kNoPageLayout[] = {kEndOfLayout};
+}  // namespace
+const std::span<const LAYOUT_PROPERTY> kPageLayout = kNoPageLayout;

@@ -1,0 +1,107 @@
+#include "gui/menu/special/special_rows.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "gui/menu/binding.h"
+#include "gui/menu/layout.h"
+#include "gui/menu/page_display.h"
+#include "gui/menu/special/special_controls.h"
+#include "gui/menu/tree.h"
+
+namespace {
+
+std::vector<std::unique_ptr<SPECIAL_ROW>> gRows;
+
+bool IsAboutControl(const MENU_ITEM& item) {
+  if (item.category != ItemCategory::Engine) return false;
+  switch (item.subtype) {
+    case engine_item::kPrompt:
+    case engine_item::kHelp:
+    case engine_item::kValue:
+    case engine_item::kControlRow:
+    case engine_item::kPlainPrompt: return true;
+    default: return false;
+  }
+}
+
+// Navigation state that may still name an item of a row that goes.
+void ForgetItem(const MENU_ITEM& item) {
+  if (gCurrentItem == &item) gCurrentItem = nullptr;
+  if (gShownPageItem == &item) gShownPageItem = nullptr;
+}
+
+bool IsDecimalConversion(char16_t c) { return c == u'd' || c == u'u' || c == u'i'; }
+
+}  // namespace
+
+TemplateMark MarkOf(const CONTROL_INFO& control) { return {control.hii_handle, control.opcode_offset}; }
+
+SPECIAL_ROW* FindSpecialRow(const MENU_NODE* row) {
+  if (!row) return nullptr;
+  const auto found = std::ranges::find_if(gRows, [row](const auto& each) { return &each->row == row; });
+  return found != gRows.end() ? found->get() : nullptr;
+}
+
+bool IsSpecialRow(const MENU_NODE& row) { return FindSpecialRow(&row) != nullptr; }
+
+MENU_NODE* EndOfSpecialRun(MENU_NODE* first) {
+  const SPECIAL_ROW* head = FindSpecialRow(first);
+  if (!head) return first;
+  MENU_NODE* end = first;
+  for (const SPECIAL_ROW* row = head; row && row->mark == head->mark; row = FindSpecialRow(end)) end = end->next;
+  return end;
+}
+
+void FreeSpecialRow(MENU_NODE& row) {
+  const auto found = std::ranges::find_if(gRows, [&row](const auto& each) { return &each->row == &row; });
+  if (found == gRows.end()) return;
+  SPECIAL_ROW& special = **found;
+  DestroyNodeWidgets(row);
+  if (row.parent) RemoveChildNode(*row.parent, row);
+  for (const MENU_ITEM* item : {&special.row_item, &special.prompt_item, &special.value_item, &special.help_item}) {
+    ForgetItem(*item);
+  }
+  for (MENU_NODE* node : {&special.row, &special.prompt, &special.value, &special.help}) {
+    FreePropertyList(node->properties);
+  }
+  gRows.erase(found);
+}
+
+void FreeSpecialRows() {
+  while (!gRows.empty()) FreeSpecialRow(gRows.back()->row);
+}
+
+void PointRowAt(MENU_NODE& row, const ControlPtr& control) {
+  if (row.HasItem()) {
+    MENU_ITEM& item = *row.item;
+    if (auto* indicator = item.DataAs<INDICATOR_DATA>()) {
+      indicator->control = control;
+    } else if (IsAboutControl(item)) {
+      item.control = control;
+    }
+  }
+  for (MENU_NODE* child = row.first_child; child; child = child->next) PointRowAt(*child, control);
+}
+
+std::u16string NumberedPrompt(std::u16string_view prompt, size_t number) {
+  std::u16string shown;
+  bool numbered = false;
+  for (size_t i = 0; i < prompt.size(); ++i) {
+    if (!numbered && prompt[i] == u'%' && i + 1 < prompt.size() && IsDecimalConversion(prompt[i + 1])) {
+      for (const char c : std::to_string(number)) shown.push_back(c);
+      numbered = true;
+      ++i;
+    } else {
+      shown.push_back(prompt[i]);
+    }
+  }
+  return shown;
+}
+
+SPECIAL_ROW& NewSpecialRow(const TemplateMark& mark) {
+  SPECIAL_ROW& row = *gRows.emplace_back(std::make_unique<SPECIAL_ROW>());
+  row.mark = mark;
+  return row;
+}
