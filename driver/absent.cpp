@@ -8,6 +8,8 @@
 #include "gui/dialogs/modal_dialogs.h"
 #include "gui/events/menu_events.h"
 #include "gui/menu/special/neighbours.h"
+#include "gui/menu/tree.h"
+#include "gui/pages/advanced_frame.h"
 #include "toolkit/host.h"
 
 // The graphical setup
@@ -42,7 +44,14 @@ bool TakeOptionChoice(UINT16) { return false; }
 
 // The advanced frame's page trees, which hold the rows of the special controls
 // FindPageNode: MENU_NODE* FindPageNode(PageId page)
-MENU_NODE* FindPageNode(PageId) { return nullptr; }
+MENU_NODE* FindPageNode(PageId page) {
+  constexpr UINT32 kPageListKey = 30747;  // The frame's list of page nodes.
+  MENU_NODE* list = FindNodeByKey(gAdvancedFrame, kPageListKey);
+  for (MENU_NODE* node = list ? list->first_child : nullptr; node; node = node->next) {
+    if (node->HasItem() && node->item->page_id == page) return node;
+  }
+  return nullptr;
+}
 // OnControlRowFocus: void OnControlRowFocus(MENU_ITEM& item, const Value* data)
 void OnControlRowFocus(MENU_ITEM&, const Value*) {}
 // kPageLayout: extern const std::span<const LAYOUT_PROPERTY> kPageLayout
