@@ -44,6 +44,9 @@ bool IsSubtitleOpcode(const CONTROL_INFO& control) {
 // A private copy of the template's head, conditions and question with exactly its own scope, comparing `value`. A
 // numbered one-of edits the value-th UINT16 of its variable.
 ControlPtr MakeCopy(const CONTROL_INFO& source, const SpecialCondition& special, UINT16 value) {
+  if (source.Opcode().empty() || source.condition_offset == 0 || source.condition_offset >= source.opcode_offset) {
+    return nullptr;
+  }
   const Bytes question = WithScope(source.Opcode());
   const Bytes conditions = source.Condition().first(source.opcode_offset - source.condition_offset);
   const auto comparison = OpcodeAt(special.comparison);

@@ -60,10 +60,13 @@ void InsertChildBefore(MENU_NODE& parent, MENU_NODE& node, MENU_NODE* before) {
 }
 
 // Frees the rows of the template's earlier expansion and puts new ones in their place. Returns the row behind them.
-MENU_NODE* ExpandAgain(MENU_NODE& body, MENU_NODE* cursor, const ControlPtr& control, const SPECIAL_VARIABLE& entry) {
-  // Only rows marked as this template's copies go; when there are none, rows of a template left at its place do.
+MENU_NODE* ExpandAgain(MENU_NODE& body, MENU_NODE* cursor, const ControlPtr& control, const SPECIAL_VARIABLE& entry,
+                       const std::vector<TemplateMark>& templates) {
+  // Only rows marked as this template's copies go. When there are none, rows at its place go that copy no template of
+  // the page: those of its own earlier form.
   MENU_NODE* first = FirstRowMarked(body, MarkOf(*control));
-  if (!first && cursor && IsSpecialRow(*cursor)) first = cursor;
+  const SPECIAL_ROW* at_place = first ? nullptr : FindSpecialRow(cursor);
+  if (at_place && std::ranges::count(templates, at_place->mark) == 0) first = cursor;
   MENU_NODE* const behind = first ? EndOfSpecialRun(first) : cursor;
   while (first && first != behind) {
     MENU_NODE* const next = first->next;
@@ -84,21 +87,6 @@ MENU_NODE* ExpandAgain(MENU_NODE& body, MENU_NODE* cursor, const ControlPtr& con
   return behind;
 }
 
-// Rows of templates that the page no longer has.
-bool FreeUnclaimedRows(MENU_NODE& body, const std::vector<TemplateMark>& marks) {
-  bool freed = false;
-  for (MENU_NODE* row = body.first_child; row;) {
-    MENU_NODE* const next = row->next;
-    const SPECIAL_ROW* special = FindSpecialRow(row);
-    if (special && std::ranges::count(marks, special->mark) == 0) {
-      FreeSpecialRow(*row);
-      freed = true;
-    }
-    row = next;
-  }
-  return freed;
-}
-
 }  // namespace
 
 void RebindPageNode(MENU_NODE& page, const PAGE_INFO& info) {
@@ -106,22 +94,24 @@ void RebindPageNode(MENU_NODE& page, const PAGE_INFO& info) {
   MENU_NODE* body = FindPageContainer(&page);
   if (!body) return;
 
-  bool expanded = false;
-  std::vector<TemplateMark> marks;
-  MENU_NODE* cursor = ControlRowFrom(body->first_child);
   const std::vector<ControlPtr> controls = info.controls;  // A driver that is told may change the page's list.
+  std::vector<TemplateMark> templates;
+  for (const ControlPtr& control : controls) {
+    if (TemplateEntry(*control)) templates.push_back(MarkOf(*control));
+  }
+
+  bool expanded = false;
+  MENU_NODE* cursor = ControlRowFrom(body->first_child);
   for (const ControlPtr& control : controls) {
     gLastBoundDeleteList = control->variable == var::kDeleteBootOption || control->variable == var::kDeleteDriverOption;
     if (const SPECIAL_VARIABLE* entry = TemplateEntry(*control)) {
-      marks.push_back(MarkOf(*control));
-      cursor = ControlRowFrom(ExpandAgain(*body, cursor, control, *entry));
+      cursor = ControlRowFrom(ExpandAgain(*body, cursor, control, *entry, templates));
       expanded = true;
     } else {
       cursor = PlainRowFrom(cursor);
       cursor = ControlRowFrom(After(cursor));
     }
   }
-  expanded = FreeUnclaimedRows(*body, marks) || expanded;
   if (!expanded) return;
   ApplyPropertyTable(*body, kPageLayout);
   gSpecialRowsRebuilt = true;

@@ -55,5 +55,6 @@ void ProcessRefreshTick(MENU_NODE& node, bool& changed);
 // Whether the row is one that ExpandSpecialControl made.
 bool IsSpecialRow(const MENU_NODE& row);
 
-// Frees every special row, with its nodes, items and copies; for when the page trees are freed.
+// Frees every special row, with its nodes, items and copies, without unlinking them: for when the page trees that hold
+// them are freed, before or after those.
 void FreeSpecialRows();

@@ -32,6 +32,13 @@ void ForgetItem(const MENU_ITEM& item) {
   if (gShownPageItem == &item) gShownPageItem = nullptr;
 }
 
+// The row's items are named nowhere any more, and its property lists are freed. Its nodes are left linked: the tree
+// that holds them may be gone already.
+void Forget(SPECIAL_ROW& row) {
+  for (const MENU_ITEM* item : {&row.row_item, &row.prompt_item, &row.value_item, &row.help_item}) ForgetItem(*item);
+  for (MENU_NODE* node : {&row.row, &row.prompt, &row.value, &row.help}) FreePropertyList(node->properties);
+}
+
 bool IsDecimalConversion(char16_t c) { return c == u'd' || c == u'u' || c == u'i'; }
 
 }  // namespace
@@ -57,20 +64,15 @@ MENU_NODE* EndOfSpecialRun(MENU_NODE* first) {
 void FreeSpecialRow(MENU_NODE& row) {
   const auto found = std::ranges::find_if(gRows, [&row](const auto& each) { return &each->row == &row; });
   if (found == gRows.end()) return;
-  SPECIAL_ROW& special = **found;
   DestroyNodeWidgets(row);
   if (row.parent) RemoveChildNode(*row.parent, row);
-  for (const MENU_ITEM* item : {&special.row_item, &special.prompt_item, &special.value_item, &special.help_item}) {
-    ForgetItem(*item);
-  }
-  for (MENU_NODE* node : {&special.row, &special.prompt, &special.value, &special.help}) {
-    FreePropertyList(node->properties);
-  }
+  Forget(**found);
   gRows.erase(found);
 }
 
 void FreeSpecialRows() {
-  while (!gRows.empty()) FreeSpecialRow(gRows.back()->row);
+  for (const auto& row : gRows) Forget(*row);
+  gRows.clear();
 }
 
 void PointRowAt(MENU_NODE& row, const ControlPtr& control) {

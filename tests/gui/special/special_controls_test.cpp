@@ -13,9 +13,9 @@ constexpr char kFirstBoot[] = "Boot %s %n #1 100%";
 constexpr char kSecondBoot[] = "Boot %s %n #2 100%";
 constexpr char kThirdBoot[] = "Boot %s %n #3 100%";
 
-// The prompts of the rows, then those of the three hidden counters, which have none.
+// The prompts of the rows, then those of the four hidden counters, which have none.
 std::vector<std::string> ThenCounters(std::vector<std::string> prompts) {
-  prompts.insert(prompts.end(), 3, "");
+  prompts.insert(prompts.end(), 4, "");
   return prompts;
 }
 
@@ -30,7 +30,7 @@ std::vector<UINT16> ComparedValues(const std::vector<MENU_NODE*>& rows) {
 TEST_F(SpecialTest, ATemplateGetsARowForEachItemThatIsShownAndNumbersTheRowsOfAList) {
   BuildMainPage();
   EXPECT_EQ(Prompts(), ThenCounters({"Above", kFirstBoot, kSecondBoot, kThirdBoot, "Between", "Language", "HealthLimit",
-                                     "HealthLimit", "Level", "When"}));
+                                     "HealthLimit", "Level", "When", "First", "Second", "Fourth"}));
 
   // The hidden third option has no row; the rows edit the first three places of the order.
   const std::vector<MENU_NODE*> rows = Rows();
@@ -49,6 +49,21 @@ TEST_F(SpecialTest, ATemplateGetsARowForEachItemThatIsShownAndNumbersTheRowsOfAL
     EXPECT_EQ(row->widget_kind, WidgetKind::RowContainer);
   }
   EXPECT_FALSE(IsSpecialRow(*rows[0]));
+}
+
+TEST_F(SpecialTest, ALinkTemplateNamesEachRowAfterItsItemAndLeavesOutDisabledAndHiddenOnes) {
+  // The second option is taken out of the edited order; the third is hidden.
+  const UINT16 order[] = {1, 3, 4, 0xFFFF};
+  ASSERT_EQ(gVariableCache.Write(var::kBootOrder, 0, ElementBytes(order)), EFI_SUCCESS);
+  BuildMainPage();
+  const std::vector<std::string> prompts = Prompts();
+  EXPECT_THAT(std::vector(prompts.begin() + 10, prompts.end() - 4), ElementsAre("First", "Fourth"));
+
+  const MENU_NODE& link = *Rows()[11];
+  EXPECT_EQ(GetSpecialConditionValue(*link.item->control), 3);
+  EXPECT_EQ(link.first_child->widget_kind, WidgetKind::Button);
+  EXPECT_TRUE(link.first_child->interactive);
+  EXPECT_EQ(link.first_child->next, nullptr);  // A link shows no value.
 }
 
 TEST_F(SpecialTest, ACopyHoldsExactlyItsQuestionAndTheConditionsInFrontOfIt) {
@@ -96,10 +111,11 @@ TEST_F(SpecialTest, OpeningAPageAgainRemakesOnlyTheRowsOfItsTemplates) {
   BuildBootOptionLists();
   SetCount(q::kBootOptionCount, 3);
   SetCount(q::kHealthDriverCount, 1);
+  SetCount(q::kBootItemCount, 3);
   RebindPageNode(page, info);
 
-  EXPECT_EQ(Prompts(),
-            ThenCounters({"Above", kFirstBoot, kSecondBoot, "Between", "Language", "HealthLimit", "Level", "When"}));
+  EXPECT_EQ(Prompts(), ThenCounters({"Above", kFirstBoot, kSecondBoot, "Between", "Language", "HealthLimit", "Level",
+                                     "When", "First", "Second"}));
   EXPECT_EQ(Rows()[3], between);
   EXPECT_EQ(between->item->control, info.controls[2]);
   EXPECT_EQ(Rows()[6], level);
@@ -109,8 +125,8 @@ TEST_F(SpecialTest, OpeningAPageAgainRemakesOnlyTheRowsOfItsTemplates) {
 
   // Once more with nothing changed: the same rows in the same places.
   RebindPageNode(page, info);
-  EXPECT_EQ(Prompts(),
-            ThenCounters({"Above", kFirstBoot, kSecondBoot, "Between", "Language", "HealthLimit", "Level", "When"}));
+  EXPECT_EQ(Prompts(), ThenCounters({"Above", kFirstBoot, kSecondBoot, "Between", "Language", "HealthLimit", "Level",
+                                     "When", "First", "Second"}));
 }
 
 TEST_F(SpecialTest, AMergePointsEveryItemOfARowAtTheNewRecords) {
@@ -162,7 +178,7 @@ TEST_F(SpecialTest, AMergePointsEveryItemOfARowAtTheNewRecords) {
   EXPECT_THAT(ComparedValues(boot), ElementsAre(0, 1, 2));
   EXPECT_EQ(rows[0]->item->control, MainPage().controls[0]);
   EXPECT_EQ(Prompts(), ThenCounters({"Above", kFirstBoot, kSecondBoot, kThirdBoot, "Between", "Language", "HealthLimit",
-                                     "HealthLimit", "Level", "When"}));
+                                     "HealthLimit", "Level", "When", "First", "Second", "Fourth"}));
 
   RemoveChildNode(list, page);
 }

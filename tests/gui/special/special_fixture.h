@@ -24,9 +24,12 @@ void BuildBootOptionLists();
 class SpecialTest : public ToolkitTest {
  protected:
   void SetUp() override {
+    const char16_t* const names[] = {u"First", u"Second", u"Third", u"Fourth"};
     for (UINT16 number = 1; number <= 4; ++number) {
       const UINT32 hidden = number == 3 ? LOAD_OPTION_HIDDEN : 0;
-      StoreBootOption(number, MakeOption(DevicePath().AppendFilePath(u"\\option.efi"), LOAD_OPTION_ACTIVE | hidden));
+      LoadOption option = MakeOption(DevicePath().AppendFilePath(u"\\option.efi"), LOAD_OPTION_ACTIVE | hidden);
+      option.description = names[number - 1];
+      StoreBootOption(number, option);
     }
     StoreOrder({1, 2, 3, 4});
     forms = machine.hii.Add(special_forms::kPackageList, nullptr);
@@ -36,6 +39,7 @@ class SpecialTest : public ToolkitTest {
     BuildBootOptionLists();
     SetCount(special_forms::question::kBootOptionCount, 4);
     SetCount(special_forms::question::kHealthDriverCount, 2);
+    SetCount(special_forms::question::kBootItemCount, 4);
   }
 
   void TearDown() override {
