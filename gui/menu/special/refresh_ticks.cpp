@@ -60,6 +60,16 @@ enum class Refresh { None, Read, ValueRead };
 
 Refresh RefreshDueNode(MENU_NODE& node, const CONTROL_INFO& control, bool& changed) {
   MENU_ITEM& item = *node.item;
+  // A mark is only drawn again, and only while it can be seen.
+  if (item.IsEngine(engine_item::kIndicator) && item.refresh_period != 0) {
+    if (!gPageAnimationIdle || PointerIsDragging()) return Refresh::None;
+    if (CView* view = node.View(); view && view->IsOnScreen()) {
+      RaiseDirtyLevel(node.dirty, dirty::kText);
+      changed = true;
+    }
+    return Refresh::None;
+  }
+
   bool value_refresh = false;
   if (control.type == CONTROL_TYPE_ACTION) {
     if (GetSuppressIfValue(control) == kRefreshedActionPrompt) {
@@ -78,15 +88,6 @@ Refresh RefreshDueNode(MENU_NODE& node, const CONTROL_INFO& control, bool& chang
       CallControlCallback(control, control.question_id, CALLBACK_ACTION_CHANGE);
     }
     return Refresh::ValueRead;
-  }
-
-  if (item.IsEngine(engine_item::kIndicator)) {
-    if (!gPageAnimationIdle || PointerIsDragging()) return Refresh::None;
-    if (CView* view = node.View(); view && view->IsOnScreen()) {
-      RaiseDirtyLevel(node.dirty, dirty::kText);
-      changed = true;
-    }
-    return Refresh::None;
   }
 
   if (EFI_ERROR(ReloadControlValue(control))) return Refresh::None;

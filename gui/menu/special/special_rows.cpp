@@ -39,6 +39,16 @@ void Forget(SPECIAL_ROW& row) {
   for (MENU_NODE* node : {&row.row, &row.prompt, &row.value, &row.help}) FreePropertyList(node->properties);
 }
 
+void AppendDecimal(std::u16string& text, size_t number) {
+  char16_t digits[20];
+  size_t count = 0;
+  do {
+    digits[count++] = static_cast<char16_t>(u'0' + number % 10);
+    number /= 10;
+  } while (number != 0);
+  while (count != 0) text.push_back(digits[--count]);
+}
+
 bool IsDecimalConversion(char16_t c) { return c == u'd' || c == u'u' || c == u'i'; }
 
 }  // namespace
@@ -92,7 +102,7 @@ std::u16string NumberedPrompt(std::u16string_view prompt, size_t number) {
   bool numbered = false;
   for (size_t i = 0; i < prompt.size(); ++i) {
     if (!numbered && prompt[i] == u'%' && i + 1 < prompt.size() && IsDecimalConversion(prompt[i + 1])) {
-      for (const char c : std::to_string(number)) shown.push_back(c);
+      AppendDecimal(shown, number);
       numbered = true;
       ++i;
     } else {
