@@ -9,6 +9,7 @@
 #include "gui/menu/page_display.h"
 #include "gui/menu/special/special_controls.h"
 #include "gui/menu/tree.h"
+#include "toolkit/widgets/widget.h"
 
 namespace {
 
@@ -32,11 +33,18 @@ void ForgetItem(const MENU_ITEM& item) {
   if (gShownPageItem == &item) gShownPageItem = nullptr;
 }
 
-// The row's items are named nowhere any more, and its property lists are freed. Its nodes are left linked: the tree
-// that holds them may be gone already.
+// The row's items are named nowhere any more, its widgets report nothing, and its property lists are freed. Its nodes
+// are left linked: the tree that holds them may be gone already.
 void Forget(SPECIAL_ROW& row) {
   for (const MENU_ITEM* item : {&row.row_item, &row.prompt_item, &row.value_item, &row.help_item}) ForgetItem(*item);
-  for (MENU_NODE* node : {&row.row, &row.prompt, &row.value, &row.help}) FreePropertyList(node->properties);
+  for (MENU_NODE* node : {&row.row, &row.prompt, &row.value, &row.help}) {
+    // A widget that outlives the row must not report its item.
+    if (CWidget* widget = node->widget.Get()) {
+      widget->SetCallback(nullptr);
+      widget->SetUserData(0);
+    }
+    FreePropertyList(node->properties);
+  }
 }
 
 void AppendDecimal(std::u16string& text, size_t number) {
@@ -74,9 +82,9 @@ MENU_NODE* EndOfSpecialRun(MENU_NODE* first) {
 void FreeSpecialRow(MENU_NODE& row) {
   const auto found = std::ranges::find_if(gRows, [&row](const auto& each) { return &each->row == &row; });
   if (found == gRows.end()) return;
+  Forget(**found);
   DestroyNodeWidgets(row);
   if (row.parent) RemoveChildNode(*row.parent, row);
-  Forget(**found);
   gRows.erase(found);
 }
 

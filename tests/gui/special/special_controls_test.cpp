@@ -182,3 +182,22 @@ TEST_F(SpecialTest, AMergePointsEveryItemOfARowAtTheNewRecords) {
 
   RemoveChildNode(list, page);
 }
+
+TEST_F(SpecialTest, APageOnScreenIsBuiltAgainWithTheNewRows) {
+  BuildMainPage();
+  ShowMainPage();
+  MENU_NODE& old_row = *Rows()[3];
+  ASSERT_NE(old_row.widget.Get(), nullptr);
+  const Weak<CWidget> old_widget = old_row.widget;
+
+  SetCount(q::kBootOptionCount, 2);
+  RebindPageNode(page, MainPage());
+  EXPECT_EQ(old_widget.Get(), nullptr);
+  ApplyDirtyLevel(page);
+  for (MENU_NODE* row : Rows()) {
+    ASSERT_NE(row->widget.Get(), nullptr);
+    EXPECT_EQ(row->widget->GetView()->GetParent(), body.widget->GetContentView());
+  }
+  EXPECT_EQ(Prompts()[2], kSecondBoot);
+  EXPECT_EQ(Prompts()[3], "Between");
+}

@@ -8,7 +8,9 @@
 #include "engine/values/special_controls.h"
 #include "engine/variables/cache.h"
 #include "engine/variables/defaults.h"
+#include "gui/menu/binding.h"
 #include "gui/menu/item_values.h"
+#include "gui/menu/page_display.h"
 #include "gui/menu/special/special_controls.h"
 #include "gui/menu/tree.h"
 #include "gui/pages/advanced_frame.h"
@@ -43,6 +45,8 @@ class SpecialTest : public ToolkitTest {
   }
 
   void TearDown() override {
+    if (page.widget.Get()) DestroyNodeWidgets(page);
+    gPageLayer = nullptr;
     FreeSpecialRows();
     gAdvancedFrame = nullptr;
     gCurrentPage = nullptr;
@@ -78,13 +82,18 @@ class SpecialTest : public ToolkitTest {
                  .form_id = info.form_id};
     page.item = &page_item;
     body.item = &body_item;
+    page.widget_kind = WidgetKind::PageContainer;
+    body.widget_kind = WidgetKind::VerticalList;
     AppendChildNode(page, body);
     for (const ControlPtr& control : info.controls) {
       if (GetSpecialConditionValue(*control) == kEachItem) {
         ExpandSpecialControl(body, control);
       } else {
         MENU_NODE& row = NewNode(body, engine_item::kControlRow, control);
-        NewNode(row, engine_item::kPrompt, control);
+        row.widget_kind = WidgetKind::RowContainer;
+        MENU_NODE& prompt = NewNode(row, engine_item::kPrompt, control);
+        prompt.widget_kind = WidgetKind::Label;
+        prompt.value_type = ValueType::Text;
         NewNode(row, engine_item::kValue, control);
       }
     }
@@ -106,6 +115,17 @@ class SpecialTest : public ToolkitTest {
     return rows;
   }
 
+  // The page's widgets on a page layer of the screen's size.
+  void ShowMainPage() {
+    layer = CView::Create(&Root());
+    layer->SetBounds(0, 0, Root().GetWidth(), Root().GetHeight());
+    gPageLayer = layer.Get();
+    CreateNodeWidgets(page);
+    InitNodeWidgets(page, InitPass::Bind);
+    InitNodeWidgets(page, InitPass::Fill);
+    ApplyDirtyLevel(page);
+  }
+
   // What the rows' prompts say, top down.
   std::vector<std::string> Prompts() {
     std::vector<std::string> prompts;
@@ -118,6 +138,7 @@ class SpecialTest : public ToolkitTest {
   }
 
   EFI_HII_HANDLE forms = nullptr;
+  Ref<CView> layer;
   MENU_ITEM page_item, body_item;
   MENU_NODE page, body;
   std::vector<std::unique_ptr<MENU_NODE>> nodes;
