@@ -2,6 +2,7 @@
 // type says.
 #include "platform/variables.h"
 #include "tests/gui/special/special_fixture.h"
+#include "toolkit/containers/page_container.h"
 
 namespace q = special_forms::question;
 
@@ -22,6 +23,7 @@ TEST_F(SpecialTest, ARefreshingControlIsReadAgainAsOftenAsItsIntervalSays) {
     UINT8 interval;
     UINT8 period;
     std::vector<int> read_at;  // Of ticks 1 to 6.
+    bool animating = false;
   };
   const Case cases[] = {
       {q::kWhen, 10, 0, {1, 3, 5}},            // A date: every interval / 5 ticks.
@@ -38,6 +40,7 @@ TEST_F(SpecialTest, ARefreshingControlIsReadAgainAsOftenAsItsIntervalSays) {
     value.item->refresh_countdown = 1;
     value.item->refresh_period = each.period;
 
+    gPageAnimationIdle = !each.animating;
     std::vector<int> read_at;
     for (int tick = 1; tick <= 6; ++tick) {
       bool changed = false;
@@ -46,6 +49,7 @@ TEST_F(SpecialTest, ARefreshingControlIsReadAgainAsOftenAsItsIntervalSays) {
     }
     EXPECT_EQ(read_at, each.read_at) << "question " << each.question << ", interval " << int{each.interval};
   }
+  gPageAnimationIdle = true;
 }
 
 TEST_F(SpecialTest, ATickTakesWhatStorageHoldsNowIntoTheRow) {
