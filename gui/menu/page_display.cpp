@@ -86,9 +86,11 @@ void ShowPage(MENU_NODE* page, uintptr_t focus_item) {
   ApplyDirtyLevel(*page);
   AimPageTimer(*page);
   FocusItem(*page, reinterpret_cast<const MENU_ITEM*>(focus_item));
+  // One focus manager serves every key listener here; it focuses the first enabled view when none has the focus.
   CInputRouter::GetInstance().Focus().EnsureFocus();
   CView* const view = page->View();
   if (found && gPageChanging && view) InvalidateSubtree(*view);
+  // The redraw manager's page view is the one that takes the keys while nothing has the focus.
   CRedrawManager::GetInstance().key_fallback_view = view;
   gShownPage = page;
   gPageChanging = false;

@@ -149,7 +149,11 @@ TEST_F(PageTest, WidgetsThatOutliveTheirTreeReportNoItem) {
   Build(page);
   ShowPage(page.root, nullptr);
   const Weak<CWidget> button = page[2].widget.Get();
+  const Weak<CView> page_view = page.root->View();
   FreeNodeTree(page.root);
+  ASSERT_TRUE(page_view);
+  EXPECT_EQ(page_view->Options().tag, 0u);
+  EXPECT_EQ(gShownPageItem, nullptr);
   ASSERT_TRUE(button);
   EXPECT_FALSE(button->HasCallback());
   EXPECT_EQ(button->GetUserData(), 0u);
