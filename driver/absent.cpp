@@ -16,7 +16,9 @@
 #include "gui/exit/outside.h"
 #include "gui/frame/advanced_frame.h"
 #include "gui/menu/page_display.h"
+#include "gui/menu/special/neighbours.h"
 #include "gui/menu/tree.h"
+#include "gui/pages/advanced_frame.h"
 #include "gui/pages/outside.h"
 #include "gui/session/session.h"
 #include "gui/settings_profiles.h"
@@ -29,7 +31,6 @@ EFI_STATUS RunGraphicalSetup() { return EFI_NOT_FOUND; }
 void BuildSetupPageTree(const PAGE_INFO&) {}
 void OpenSetupPage(PageId) {}
 void RetireSetupPage(const PAGE_INFO&) {}
-void RebindMenuTree() {}
 void ShowPendingPage() {}
 void ShowMessageBox(EFI_STRING_ID, EFI_STRING_ID) {}
 void ShowMessagePage(EFI_STRING_ID, EFI_STRING_ID, uint32_t) {}
@@ -129,14 +130,8 @@ void BindOptionPopupControl(MENU_NODE&, const MENU_ITEM&) {}
 void BuildPasswordPage() {}
 // ApplyPasswordKey: void ApplyPasswordKey(MENU_NODE& root, MENU_ITEM& item, CHAR16 key, UINT32 action)
 void ApplyPasswordKey(MENU_NODE&, MENU_ITEM&, CHAR16, UINT32) {}
-// FindPageNode: MENU_NODE* FindPageNode(PageId page)
-MENU_NODE* FindPageNode(PageId) { return nullptr; }
 // RefreshHardwareMonitorRow: void RefreshHardwareMonitorRow(MENU_ITEM& item, const Value* data)
 void RefreshHardwareMonitorRow(MENU_ITEM&, const Value*) {}
-// RebindPageNode: void RebindPageNode(MENU_NODE& page, const PAGE_INFO& info)
-void RebindPageNode(MENU_NODE&, const PAGE_INFO&) {}
-// ProcessRefreshTick: void ProcessRefreshTick(MENU_NODE& node, bool& changed)
-void ProcessRefreshTick(MENU_NODE&, bool&) {}
 // The easy page: MENU_NODE* GetEasyPage(), void RefreshEasySensors(MENU_ITEM& item)
 MENU_NODE* GetEasyPage() { return nullptr; }
 void RefreshEasySensors(MENU_ITEM&) {}
@@ -148,3 +143,21 @@ void OnModeToggleHotKey() {}
 void OnBootMenuHotKey() {}
 void OnScreenshotHotKey() {}
 void OnFanPageHotKey() {}
+
+// The advanced frame's page trees, which hold the rows of the special controls
+// FindPageNode: MENU_NODE* FindPageNode(PageId page)
+MENU_NODE* FindPageNode(PageId page) {
+  constexpr UINT32 kPageListKey = 30747;  // The frame's list of page nodes.
+  MENU_NODE* list = FindNodeByKey(gAdvancedFrame, kPageListKey);
+  for (MENU_NODE* node = list ? list->first_child : nullptr; node; node = node->next) {
+    if (node->HasItem() && node->item->page_id == page) return node;
+  }
+  return nullptr;
+}
+// OnControlRowFocus: void OnControlRowFocus(MENU_ITEM& item, const Value* data)
+void OnControlRowFocus(MENU_ITEM&, const Value*) {}
+// kPageLayout: extern const std::span<const LAYOUT_PROPERTY> kPageLayout
+namespace {
+constexpr LAYOUT_PROPERTY kNoPageLayout[] = {kEndOfLayout};
+}  // namespace
+const std::span<const LAYOUT_PROPERTY> kPageLayout = kNoPageLayout;

@@ -2,7 +2,7 @@
 // All are volatile and hidden from operating systems.
 #pragma once
 
-#include "platform/uefi/base.h"
+#include "platform/uefi/hii.h"
 
 // UINT16 each.
 inline constexpr CHAR16 kBootOptionCountName[] = u"BootManager";
@@ -26,3 +26,14 @@ inline constexpr EFI_GUID kHealthControllerCountGuid = Guid("58279C2D-FB19-466E-
 inline constexpr CHAR16 kHddSecurityName[] = u"IDESecDev";
 inline constexpr EFI_GUID kHddSecurityGuid = Guid("3DD0DE67-02D7-4129-914A-9F377CC34B0D");
 inline constexpr size_t kHddSecuritySize = 144;
+
+// The items that drivers ask the setup to list, in the variable at var::kNotifyItems: a UINT16 count, then one of these
+// for each item.
+#pragma pack(push, 1)
+struct NOTIFY_ITEM_ENTRY {
+  UINT64 package;  // The HII handle of the item's texts.
+  EFI_STRING_ID prompt_id;
+  EFI_STRING_ID help_id;
+};
+#pragma pack(pop)
+static_assert(sizeof(NOTIFY_ITEM_ENTRY) == 12);
