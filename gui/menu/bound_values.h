@@ -11,3 +11,5 @@ BoundValue BuildBoundValue(MENU_NODE& node);
 std::optional<ValueStyle> NumericRangeStyle(size_t width, DisplayFormat format);
 // The days of a month, February by the leap-year rule.
 UINT8 DaysInMonth(UINT16 year, UINT8 month);
+// How a numeric question shows its number; a question that is no NUMERIC counts as hexadecimal.
+DisplayFormat NumericDisplayOf(const CONTROL_INFO& control);

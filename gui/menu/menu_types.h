@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/records.h"
-#include "toolkit/core/references.h"
+#include "toolkit/core/view.h"
 #include "toolkit/widgets/property.h"
 #include "toolkit/widgets/value.h"
 
@@ -100,7 +100,7 @@ inline constexpr ItemSubtype kBootOptionName = 0x10054;  // Its text_or_value is
 inline constexpr ItemSubtype kBootNowItem = 0x10073;
 inline constexpr ItemSubtype kSetupText = 0x10080;  // The four fixed texts, in the order of kFixedTexts.
 inline constexpr ItemSubtype kBbsPrioritiesText = 0x10083;
-inline constexpr ItemSubtype kNoText = 0x10084;
+inline constexpr ItemSubtype kBlank = 0x10084;
 inline constexpr ItemSubtype kDialogRoot = 0x10100;
 inline constexpr ItemSubtype kProgress = 0x10121;
 inline constexpr ItemSubtype kPasswordRow = 0x10141;  // Holds a borrowed engine item.

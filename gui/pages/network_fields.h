@@ -10,3 +10,6 @@ inline std::u16string gPppoeAccount;
 inline std::u16string gPppoePassword;
 // Address, mask, gateway and name server, four octets each.
 inline std::array<UINT16, 16> gFixedIpOctets{};
+
+// Room for each of the two texts, their terminator included.
+inline constexpr size_t kPppoeTextCapacity = 256;
