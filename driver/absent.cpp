@@ -5,8 +5,10 @@
 #include "engine/host.h"
 #include "gui/board/board_profile.h"
 #include "gui/dialogs/exit_actions.h"
+#include "gui/dialogs/message_box.h"
 #include "gui/dialogs/modal_dialogs.h"
 #include "gui/events/menu_events.h"
+#include "toolkit/core/application.h"
 #include "toolkit/host.h"
 
 // The graphical setup
@@ -22,13 +24,8 @@ void ConfirmResetWithoutSaving() {}
 void ConfirmSaveAndExit() {}
 void ConfirmExitWithoutSaving() {}
 void LeavePageByActionRequest() {}
-void ShowMessageBox(EFI_STRING_ID, EFI_STRING_ID) {}
-void ShowMessagePage(EFI_STRING_ID, EFI_STRING_ID, uint32_t) {}
-bool TakesPasswordOnEnter(uintptr_t) { return false; }
 void OnMenuItemEvent(uintptr_t, WIDGET_EVENT&) {}
 void InvalidateOpenPages() {}
-std::vector<std::u16string> OfferedOptionTexts() { return {}; }
-Value ProgressDialogValue() { return {}; }
 std::optional<std::u16string> GetIndicatorText(EFI_STRING_ID, UINT8) { return std::nullopt; }
 
 // The on-screen keyboard, which only the graphical setup hosts
@@ -37,5 +34,15 @@ void StartOnScreenKeyboard(KeyboardInput) {}
 void StopOnScreenKeyboard() {}
 ONSCREEN_KEYBOARD_PROTOCOL* GetOnScreenKeyboard() { return nullptr; }
 
-// No option dialog runs, so a list tells its owner.
-bool TakeOptionChoice(UINT16) { return false; }
+// The exit actions' handlers of the message box's buttons, of which only the answer of a blocking box is built.
+// OnMessageBoxOk: void OnMessageBoxOk(MENU_ITEM& item, const Value* data)
+// OnMessageBoxCancel: void OnMessageBoxCancel(MENU_ITEM& item, const Value* data)
+namespace {
+void AnswerMessageBox(MENU_ITEM& item, UINT32 answer) {
+  if (&item == kNoItem || MessageBoxResultCode(item) != dialog_result::kModalAnswer) return;
+  gMessageBoxResult = answer;
+  if (gModalDialogActive) CApplication::GetInstance().ExitModalLoop();
+}
+}  // namespace
+void OnMessageBoxOk(MENU_ITEM& item, const Value*) { AnswerMessageBox(item, kMessageBoxAccepted); }
+void OnMessageBoxCancel(MENU_ITEM& item, const Value*) { AnswerMessageBox(item, kMessageBoxRefused); }
