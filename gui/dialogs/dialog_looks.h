@@ -32,6 +32,13 @@ inline constexpr UINT32 kBandHeight = 350;
 
 }  // namespace dialog_look
 
+// The item data of a dialog's text or button: the menu tree calls the button's callback as the data's first one.
+inline std::unique_ptr<ITEM_DATA> DialogItemData(const PAGE_RECORD& record) {
+  auto data = std::make_unique<ITEM_DATA>();
+  data->on_change = record.callback;
+  return data;
+}
+
 // Rows of a layout table, for one node key each.
 #define DIALOG_DIMMER(key)                                                                                        \
   {key, {Property::Left, 0}}, {key, {Property::Top, 0}}, {key, {Property::Width, dialog_look::kScreenWidth}},     \

@@ -112,7 +112,8 @@ EFI_STRING_ID gOwnTexts = 0;
 
 PageItemChoice ChooseMessageBoxItem(const PAGE_RECORD& record) {
   if (record.own_id == own::kRoot) return {graphical_item::kDialogRoot, nullptr};
-  if (record.own_id >= own::kTitle && record.own_id <= own::kCancel) return {graphical_item::kCaption, nullptr};
+  if (record.own_id >= own::kTitle && record.own_id <= own::kCancel)
+    return {graphical_item::kCaption, DialogItemData(record)};
   return {graphical_item::kSpacer, nullptr};
 }
 

@@ -135,7 +135,7 @@ PageItemChoice ChooseOptionPopupItem(const PAGE_RECORD& record) {
     case own::kTitle:
     case own::kHelp:
     case own::kOk:
-    case own::kCancel: return {graphical_item::kCaption, nullptr};
+    case own::kCancel: return {graphical_item::kCaption, DialogItemData(record)};
     case own::kList: return {graphical_item::kTextList, nullptr};
     default: return {graphical_item::kSpacer, nullptr};
   }

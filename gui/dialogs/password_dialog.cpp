@@ -136,7 +136,7 @@ PageItemChoice ChoosePasswordItem(const PAGE_RECORD& record) {
     case own::kNewLabel:
     case own::kConfirmLabel:
     case own::kOk:
-    case own::kCancel: return {graphical_item::kCaption, nullptr};
+    case own::kCancel: return {graphical_item::kCaption, DialogItemData(record)};
     case own::kCurrent:
     case own::kNew:
     case own::kConfirm: return {graphical_item::kPasswordRow, nullptr};

@@ -78,7 +78,7 @@ PageItemChoice ChooseProgressItem(const PAGE_RECORD& record) {
     case own::kRoot: return {kProgressRoot, nullptr};
     case own::kTitle:
     case own::kText:
-    case own::kPercent: return {graphical_item::kCaption, nullptr};
+    case own::kPercent: return {graphical_item::kCaption, DialogItemData(record)};
     case own::kBar: return {graphical_item::kProgress, nullptr};
     default: return {graphical_item::kSpacer, nullptr};
   }

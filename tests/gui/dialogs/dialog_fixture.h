@@ -48,7 +48,9 @@ class DialogTest : public testing::Test, public CPointerSource {
   // Runs `call` in the product's loop, as a handler would.
   void Run(std::function<void()> call);
   // Lets the product run until `condition` holds.
-  bool Until(const std::function<bool()>& condition) { return machine.firmware.RunUntil(condition, std::chrono::seconds(5)); }
+  bool Until(const std::function<bool()>& condition) {
+    return machine.firmware.RunUntil(condition, std::chrono::seconds(5));
+  }
   void Settle() { machine.firmware.RunFor(std::chrono::milliseconds(200)); }
 
   // The node of a dialog page by its own id, and what its widget shows.

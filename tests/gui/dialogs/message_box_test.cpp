@@ -93,7 +93,8 @@ TEST_F(MessageBoxTest, ABoxOverAWaitingBoxLeavesTheOuterQuestionOpen) {
   std::optional<UINT32> inner;
   Open(StandardMessage(MessageRow::SaveAndReset), kMessageBoxYesNo, outer);
   Run([&inner] { inner = ShowMessageBox(kNoValidFileMessage, kMessageBoxOk); });
-  ASSERT_TRUE(Until([&] { return Shown(gMessageBoxPage, kText) == "No Valid File Available in the Selected File System"; }));
+  ASSERT_TRUE(
+      Until([&] { return Shown(gMessageBoxPage, kText) == "No Valid File Available in the Selected File System"; }));
   Settle();
   EXPECT_FALSE(Visible(gMessageBoxPage, kCancel));
 
