@@ -85,7 +85,6 @@ constexpr LAYOUT_PROPERTY kOptionPopupLayout[] = {
     {key::kSeparator, {Property::Width, kPanelWidth}},
     {key::kSeparator, {Property::Height, 10}},
     {key::kSeparator, {Property::TextColor, dialog_look::kSeparator}},
-    {key::kSeparator, {Property::Background, dialog_look::kSeparator}},
     EndOfNode(key::kSeparator),
     {key::kListPanel, {Property::Width, kPanelWidth}},
     {key::kListPanel, {Property::Height, 360}},
@@ -268,7 +267,8 @@ UINT16 RunOptionPopup(EFI_HII_HANDLE package, const OPTION_POPUP_MENU& menu) {
   gAwaitingPick = true;
   CApplication::GetInstance().RunModalLoop();
   gAwaitingPick = outer_awaiting;
-  if (gOptionChosen) ShowPage(gCurrentPage, gCurrentItem);
+  // A pick, or Esc on the list, ends the loop with the popup still on screen.
+  if (gShownPage == gOptionPopupPage) ShowPage(gCurrentPage, gCurrentItem);
   gModalDialogActive = outer_modal;
   return gOptionChoice;
 }

@@ -107,7 +107,10 @@ bool DialogTest::Visible(MENU_NODE* page, UINT32 own_id) {
 
 sim::Position DialogTest::Middle(MENU_NODE* page, UINT32 own_id) {
   MENU_NODE* node = Node(page, own_id);
-  CView* view = node ? node->View() : nullptr;
+  return Middle(node ? node->View() : nullptr);
+}
+
+sim::Position DialogTest::Middle(const CView* view) {
   if (!view) return {0, 0};
   return {view->GetAbsoluteX() + view->GetWidth() / 2, view->GetAbsoluteY() + view->GetHeight() / 2};
 }

@@ -59,6 +59,7 @@ class DialogTest : public testing::Test, public CPointerSource {
   static bool Visible(MENU_NODE* page, UINT32 own_id);
   // The middle of a node's widget on the screen.
   static sim::Position Middle(MENU_NODE* page, UINT32 own_id);
+  static sim::Position Middle(const CView* view);
   void Click(MENU_NODE* page, UINT32 own_id);
 
   std::string SavePng(const std::string& name);
