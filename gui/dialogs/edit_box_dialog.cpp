@@ -63,6 +63,7 @@ constexpr LAYOUT_PROPERTY kEditBoxLayout[] = {
     {key::kEdit, {Property::Font, kMainFontGuid}},
     {key::kEdit, {Property::FontSize, 16}},
     {key::kEdit, {Property::TextLeft, 8}},
+    {key::kEdit, {kEditorVerticalAlignment, 1}},
     {key::kEdit, {Property::TextColor, dialog_look::kText}},
     {key::kEdit, {Property::FocusedTextColor, dialog_look::kText}},
     {key::kEdit, {Property::BorderColor, dialog_look::kQuietText}},

@@ -80,18 +80,18 @@ constexpr PAGE_RECORD kPasswordRecords[] = {
 constexpr UINT32 kRowHeight = 44;
 constexpr UINT32 kRowsWidth = 624;
 
-#define PASSWORD_EDIT(key)                                                                                    \
-  {key, {Property::Left, 320}}, {key, {Property::Top, 7}}, {key, {Property::Width, 280}},                     \
-      {key, {Property::Height, 30}}, {key, {Property::Font, kMainFontGuid}}, {key, {Property::FontSize, 15}}, \
-      {key, {Property::TextLeft, 8}}, {key, {Property::TextColor, dialog_look::kText}},                       \
-      {key, {Property::FocusedTextColor, dialog_look::kText}},                                                \
-      {key, {Property::BorderColor, dialog_look::kQuietText}},                                                \
-      {key, {Property::FocusedBorderColor, dialog_look::kAccent}},                                            \
-      {key, {Property::HoverBorderColor, dialog_look::kSoftAccent}},                                          \
-      {key, {Property::HoverFocusedBorderColor, dialog_look::kAccent}},                                       \
-      {key, {Property::FillColor, dialog_look::kFieldFill}},                                                  \
-      {key, {Property::FocusedFillColor, dialog_look::kFieldFill}},                                           \
-      {key, {Property::HoverFillColor, dialog_look::kFieldFill}},                                             \
+#define PASSWORD_EDIT(key)                                                                                       \
+  {key, {Property::Left, 320}}, {key, {Property::Top, 7}}, {key, {Property::Width, 280}},                        \
+      {key, {Property::Height, 30}}, {key, {Property::Font, kMainFontGuid}}, {key, {Property::FontSize, 15}},    \
+      {key, {Property::TextLeft, 8}}, {key, {kEditorVerticalAlignment, 1}},                                      \
+      {key, {Property::TextColor, dialog_look::kText}}, {key, {Property::FocusedTextColor, dialog_look::kText}}, \
+      {key, {Property::BorderColor, dialog_look::kQuietText}},                                                   \
+      {key, {Property::FocusedBorderColor, dialog_look::kAccent}},                                               \
+      {key, {Property::HoverBorderColor, dialog_look::kSoftAccent}},                                             \
+      {key, {Property::HoverFocusedBorderColor, dialog_look::kAccent}},                                          \
+      {key, {Property::FillColor, dialog_look::kFieldFill}},                                                     \
+      {key, {Property::FocusedFillColor, dialog_look::kFieldFill}},                                              \
+      {key, {Property::HoverFillColor, dialog_look::kFieldFill}},                                                \
       {key, {Property::HoverFocusedFillColor, dialog_look::kFieldFill}}, EndOfNode(key)
 
 constexpr LAYOUT_PROPERTY kPasswordLayout[] = {

@@ -36,6 +36,10 @@ DialogTest::DialogTest() {
   EXPECT_TRUE(CRootControl::GetInstance().UseDisplay(*machine.screen->Protocol()));
   CView& screen = CRootControl::GetInstance().GetScreenView();
   screen.SetBackgroundColor(0xff101820);
+  cursor = CView::Create(&screen);
+  cursor->SetBounds(0, 0, 8, 8);
+  cursor->SetBackgroundColor(SK_ColorWHITE);
+  CRedrawManager::GetInstance().cursor_view = cursor.Get();
   driver_->SetRange(driver_, 0, 0, screen.GetWidth(), screen.GetHeight());
   driver_->Open(driver_, kAllPointingDevices);
   application.SetPointerSource(this);

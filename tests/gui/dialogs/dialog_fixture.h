@@ -77,6 +77,7 @@ class DialogTest : public testing::Test, public CPointerSource {
   CApplication& application = CApplication::GetInstance();
   EFI_HII_HANDLE forms = nullptr;
   Ref<CView> layer;
+  Ref<CView> cursor;
 
   // The page under the dialogs.
   std::vector<MENU_NODE> home_nodes;
