@@ -113,7 +113,7 @@ constexpr LAYOUT_PROPERTY kPasswordLayout[] = {
     {key::kRow, {Property::Background, dialog_look::kBand}},
     {key::kRow, {Property::FocusedBackground, dialog_look::kBand}},
     EndOfNode(key::kRow),
-    DIALOG_TEXT(key::kLabel, 0, 10, 310, 28, 15, dialog_look::kText),
+    DIALOG_TEXT(key::kLabel, 0, 12, 310, 28, 15, dialog_look::kText),
     PASSWORD_EDIT(key::kCurrent),
     PASSWORD_EDIT(key::kNew),
     PASSWORD_EDIT(key::kConfirm),
