@@ -14,6 +14,9 @@
 #include "toolkit/core/application.h"
 #include "toolkit/core/screen_scale.h"
 
+// It serves the POST services' message box while the graphical setup runs.
+static_assert(std::is_same_v<decltype(&ShowMessageBoxTexts), decltype(POST_SERVICES_PROTOCOL::ShowPostMessageBox)>);
+
 const std::array<MESSAGE_DESCRIPTOR, kMessageDescriptorCount> gMessageDescriptors = {
     MakeMessage(str::kLoadPreviousValuesTitle, str::kLoadPreviousValuesText),
     MakeMessage(str::kLoadFailSafeDefaultsTitle, str::kLoadFailSafeDefaultsText),

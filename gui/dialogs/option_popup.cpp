@@ -14,6 +14,9 @@
 #include "toolkit/core/application.h"
 #include "toolkit/host.h"
 
+// It serves the POST services' menu while the graphical setup runs.
+static_assert(std::is_same_v<decltype(&ShowGraphicalPostMenu), decltype(POST_SERVICES_PROTOCOL::ShowPostMenu)>);
+
 namespace {
 
 namespace key {

@@ -15,6 +15,9 @@
 #include "toolkit/core/application.h"
 #include "toolkit/core/redraw_manager.h"
 
+// It serves the POST services' info box while the graphical setup runs.
+static_assert(std::is_same_v<decltype(&ShowGraphicalInfoBox), decltype(POST_SERVICES_PROTOCOL::ShowPostInfoBox)>);
+
 namespace {
 
 namespace key {

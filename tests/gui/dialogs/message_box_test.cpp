@@ -44,6 +44,7 @@ TEST_F(MessageBoxTest, OkAndCancelAnswerByKeysAndByPointer) {
        kMessageBoxRefused},
       {"click on Ok", [this] { Click(gMessageBoxPage, kOk); }, kMessageBoxAccepted},
       {"click on Cancel", [this] { Click(gMessageBoxPage, kCancel); }, kMessageBoxRefused},
+      {"Esc", [this] { machine.keyboard->Press(kEscape); }, kMessageBoxRefused},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
