@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 
 #include "gui/menu/tree.h"
 #include "toolkit/core/screen_scale.h"
@@ -81,10 +83,18 @@ constexpr std::array kConversions = std::to_array<IdRange>({
     {408, 409, Copy8},
 });
 
+// Truncated toward zero; a product beyond the 32 bits (a large size on a large screen) stays at the limit rather than
+// wrapping.
+template <typename T>
+T ScaledTo(double value, double factor) {
+  const double product = std::trunc(value * factor);
+  return static_cast<T>(std::clamp<double>(product, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+}
+
 PropertyRecord Scaled(const PropertyRecord& row, float scale, bool is_signed) {
   const double factor = scale;
-  if (is_signed) return {row.Id(), static_cast<int32_t>(row.AsInt() * factor)};
-  return {row.Id(), static_cast<uint32_t>(row.AsUnsigned() * factor)};
+  if (is_signed) return {row.Id(), ScaledTo<int32_t>(row.AsInt(), factor)};
+  return {row.Id(), ScaledTo<uint32_t>(row.AsUnsigned(), factor)};
 }
 
 std::optional<PropertyRecord> Convert(const PropertyRecord& row) {
