@@ -1,7 +1,9 @@
 #include "tests/gui/dialogs/dialog_fixture.h"
 
+#include "gui/dialogs/dialog_looks.h"
 #include "gui/menu/binding.h"
 #include "resources/string_ids.h"
+#include "toolkit/core/screen_scale.h"
 #include "toolkit/widgets/text_widget.h"
 
 namespace {
@@ -54,6 +56,8 @@ DialogTest::DialogTest() {
   layer->SetBounds(0, 0, root.GetWidth(), root.GetHeight());
   gPageLayer = layer.Get();
 
+  gHorizontalScale = static_cast<float>(screen.GetWidth()) / dialog_look::kScreenWidth;
+  gVerticalScale = static_cast<float>(screen.GetHeight()) / dialog_look::kScreenHeight;
   home = BuildPageNodes(home_nodes, kHomePage, kHomeLayout, HomeItem);
   gCurrentPage = home;
   gCurrentItem = nullptr;
@@ -71,6 +75,8 @@ DialogTest::~DialogTest() {
     DestroyNodeWidgets(*home);
     FreeNodeTree(home);
   }
+  gHorizontalScale = 1;
+  gVerticalScale = 1;
   gShownPage = nullptr;
   gShownPageItem = nullptr;
   gCurrentPage = nullptr;

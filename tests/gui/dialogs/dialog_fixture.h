@@ -40,6 +40,9 @@ class OneShot final : public CTimerTarget {
   TimerHandle handle_ = TimerHandle::None;
 };
 
+// The screen of the next fixture; the dialogs are laid out for it as the setup would scale them.
+inline sim::Resolution gDialogScreen = {1024, 768};
+
 class DialogTest : public testing::Test, public CPointerSource {
  protected:
   DialogTest();
@@ -67,7 +70,7 @@ class DialogTest : public testing::Test, public CPointerSource {
   const ControlPtr& Question(EFI_QUESTION_ID id) const;
 
   struct Machine : SimBoard {
-    Machine() : SimBoard({}, {{1024, 768}}) {
+    Machine() : SimBoard({}, {gDialogScreen}) {
       AnnounceConsoles();
       LoadProduct();
     }

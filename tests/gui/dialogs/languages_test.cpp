@@ -1,4 +1,5 @@
-// Every dialog in each of the nine languages, for a look at the pictures in build/screens: the longest texts must fit.
+// Every dialog in each of the nine languages, and in English on the smaller screen, for a look at the pictures in
+// build/screens: the longest texts must fit.
 #include "engine/text/language.h"
 #include "gui/dialogs/edit_box_dialog.h"
 #include "gui/dialogs/message_box.h"
@@ -12,20 +13,32 @@ namespace {
 
 constexpr const char* kLanguages[] = {"en-US", "fr-FR", "zh-cht", "chs", "ja-JP", "de-DE", "es-ES", "ru-RU", "ko-KR"};
 
-class LanguagesTest : public DialogTest, public testing::WithParamInterface<const char*> {
+class DialogPictures : public DialogTest {
  protected:
+  void EveryDialog(const std::string& suffix);
+
   // Shows `page` as `show` leaves it, saves the picture and goes back to the page under the dialogs.
   void Picture(const std::string& name, std::function<void()> show) {
     Run(std::move(show));
     Settle();
-    SavePng(name + "_" + GetParam());
+    SavePng(name + "_" + suffix_);
     Run([this] { ShowPage(home, nullptr); });
     Settle();
   }
+
+  std::string suffix_;
 };
 
-TEST_P(LanguagesTest, EveryDialog) {
-  gPlatformLangCache = GetParam();
+class LanguagesTest : public DialogPictures, public testing::WithParamInterface<const char*> {};
+
+class SmallScreenTest : public DialogPictures {
+ protected:
+  static void SetUpTestSuite() { gDialogScreen = {1024, 600}; }
+  static void TearDownTestSuite() { gDialogScreen = {1024, 768}; }
+};
+
+void DialogPictures::EveryDialog(const std::string& suffix) {
+  suffix_ = suffix;
   Picture("message", [] {
     FillMessageBoxPage(StandardMessage(MessageRow::SaveUserDefaults), 6);
     ShowPage(gMessageBoxPage, nullptr);
@@ -55,7 +68,7 @@ TEST_P(LanguagesTest, EveryDialog) {
   Run([&] { edited = RunEditBoxDialog(nullptr, 0, 0, buffer.data(), 8); });
   ASSERT_TRUE(Until([] { return gShownPage == gEditBoxPage; }));
   Settle();
-  SavePng(std::string("edit_box_") + GetParam());
+  SavePng("edit_box_" + suffix);
   Click(gEditBoxPage, 36872);
   ASSERT_TRUE(Until([&] { return edited.has_value(); }));
 
@@ -67,7 +80,7 @@ TEST_P(LanguagesTest, EveryDialog) {
   });
   ASSERT_TRUE(Until([] { return gShownPage == gOptionPopupPage; }));
   Settle();
-  SavePng(std::string("option_popup_") + GetParam());
+  SavePng("option_popup_" + suffix);
   Click(gOptionPopupPage, 23);
   ASSERT_TRUE(Until([&] { return picked.has_value(); }));
 
@@ -77,9 +90,16 @@ TEST_P(LanguagesTest, EveryDialog) {
     ShowGraphicalInfoBox(InfoBoxOperation::Update, nullptr, nullptr, nullptr, 75, &box, nullptr);
   });
   Settle();
-  SavePng(std::string("progress_") + GetParam());
+  SavePng("progress_" + suffix);
+}
+
+TEST_P(LanguagesTest, EveryDialog) {
+  gPlatformLangCache = GetParam();
+  EveryDialog(GetParam());
   gPlatformLangCache.clear();
 }
+
+TEST_F(SmallScreenTest, EveryDialog) { EveryDialog("1024x600"); }
 
 INSTANTIATE_TEST_SUITE_P(Nine, LanguagesTest, testing::ValuesIn(kLanguages), [](const auto& info) {
   std::string name = info.param;
