@@ -229,10 +229,11 @@ UINT32 ShowMessageBox(const MESSAGE_DESCRIPTOR& descriptor, UINT8 type) {
   CApplication::GetInstance().RunModalLoop();
   const UINT32 answer = gMessageBoxResult;
 
-  // Back to the outer dialog as it was, or to the page the user works on.
+  // Back to the outer dialog as it was, a confirmation that waits for its answer included, or else to the page the
+  // user works on.
   ApplyFill(outer.fill);
   gMessageBoxResult = outer.result;
-  if (outer.modal_active && outer.shown) {
+  if (outer.shown && (outer.modal_active || outer.shown == gMessageBoxPage)) {
     ShowPage(outer.shown, outer.shown_item);
   } else {
     ShowPage(gCurrentPage, gCurrentItem);

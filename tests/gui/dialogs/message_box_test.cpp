@@ -116,6 +116,29 @@ TEST_F(MessageBoxTest, ABoxOverAWaitingBoxLeavesTheOuterQuestionOpen) {
   EXPECT_EQ(gModalDialogActive, 0);
 }
 
+// The same over a confirmation, which waits for its answer without a loop of its own.
+TEST_F(MessageBoxTest, ABoxOverAConfirmationBringsTheConfirmationBack) {
+  constexpr UINT32 kLoadPreviousValues = 4;
+  Run([] {
+    FillMessageBoxPage(StandardMessage(MessageRow::LoadPreviousValues), kLoadPreviousValues);
+    ShowPage(gMessageBoxPage, nullptr);
+  });
+  ASSERT_TRUE(Until([] { return gShownPage == gMessageBoxPage; }));
+  std::optional<UINT32> inner;
+  Run([&inner] { inner = ShowMessageBox(kNoValidFileMessage, kMessageBoxOk); });
+  ASSERT_TRUE(Until([&] { return Shown(gMessageBoxPage, kTitle) == "ERROR"; }));
+  Settle();
+  machine.keyboard->Press(kEnter);
+  ASSERT_TRUE(Until([&] { return inner.has_value(); }));
+  Settle();
+  EXPECT_EQ(gShownPage, gMessageBoxPage);
+  EXPECT_EQ(Shown(gMessageBoxPage, kText), "Load Previous Values?");
+  EXPECT_TRUE(Visible(gMessageBoxPage, kCancel));
+  EXPECT_EQ(MessageBoxResultCode(*Node(gMessageBoxPage, kOk)->item), kLoadPreviousValues);
+  EXPECT_EQ(MessageBoxResultCode(*Node(gMessageBoxPage, kCancel)->item), kLoadPreviousValues);
+  EXPECT_EQ(gModalDialogActive, 0);
+}
+
 TEST_F(MessageBoxTest, TextsOfTheirOwnAreShownAndAnswered) {
   std::optional<UINT8> answer;
   Run([&answer] {
