@@ -32,21 +32,13 @@ void BuildSetupPageTree(const PAGE_INFO&) {}
 void OpenSetupPage(PageId) {}
 void RetireSetupPage(const PAGE_INFO&) {}
 void ShowPendingPage() {}
-void ShowMessageBox(EFI_STRING_ID, EFI_STRING_ID) {}
-void ShowMessagePage(EFI_STRING_ID, EFI_STRING_ID, uint32_t) {}
-bool TakesPasswordOnEnter(uintptr_t) { return false; }
-std::vector<std::u16string> OfferedOptionTexts() { return {}; }
-Value ProgressDialogValue() { return {}; }
 std::optional<std::u16string> GetIndicatorText(EFI_STRING_ID, UINT8) { return std::nullopt; }
-EFI_STATUS RunEditBoxDialog(EFI_HII_HANDLE, EFI_STRING_ID, EFI_STRING_ID, CHAR16*, UINTN) { return EFI_UNSUPPORTED; }
 
 // The settings-profile page
 EFI_STATUS LaunchSettingsProfiles(SETTINGS_PROFILE_CALLBACK) { return EFI_UNSUPPORTED; }
 
 // gMessageBoxPage, read through: MENU_NODE* MessageBoxPage()
 MENU_NODE* MessageBoxPage() { return nullptr; }
-// ShowMessageBoxTexts: EFI_STATUS EFIAPI ShowMessageBoxTexts(const CHAR16*, const CHAR16*, UINT8, UINT8*)
-EFI_STATUS EFIAPI ShowMessageBoxTexts(const CHAR16*, const CHAR16*, UINT8, UINT8*) { return EFI_SUCCESS; }
 // EnterGraphicalSession: void EnterGraphicalSession()
 void EnterGraphicalSession() {}
 // gLastTabItem, read through: MENU_ITEM* LastSelectedTabItem()
@@ -57,35 +49,6 @@ MENU_ITEM* LastSelectedTabItem() { return nullptr; }
 void StartOnScreenKeyboard(KeyboardInput) {}
 void StopOnScreenKeyboard() {}
 ONSCREEN_KEYBOARD_PROTOCOL* GetOnScreenKeyboard() { return nullptr; }
-
-// No option dialog runs, so a list tells its owner.
-bool TakeOptionChoice(UINT16) { return false; }
-
-// The shared message box. Without its page a box with a text of its own is the POST services' one, and the buttons
-// carry the result that the last confirmation asked for.
-
-namespace {
-UINT32 gStandInMessageResult = 0;
-}  // namespace
-
-const std::array<MESSAGE_DESCRIPTOR, kMessageDescriptorCount> gMessageDescriptors{};
-// StandardMessage: const MESSAGE_DESCRIPTOR& StandardMessage(MessageRow row)
-const MESSAGE_DESCRIPTOR& StandardMessage(MessageRow row) { return gMessageDescriptors[static_cast<size_t>(row)]; }
-// FillMessageBoxPage: void FillMessageBoxPage(const MESSAGE_DESCRIPTOR& descriptor, UINT32 result_code)
-void FillMessageBoxPage(const MESSAGE_DESCRIPTOR&, UINT32 result_code) { gStandInMessageResult = result_code; }
-// MessageBoxResultCode: UINT32 MessageBoxResultCode(const MENU_ITEM& item)
-UINT32 MessageBoxResultCode(const MENU_ITEM&) { return gStandInMessageResult; }
-// ShowMessageBoxText: EFI_STATUS ShowMessageBoxText(EFI_STRING_ID title, std::u16string_view text, UINT8 type, UINT8*
-// answer)
-EFI_STATUS ShowMessageBoxText(EFI_STRING_ID title, std::u16string_view text, UINT8 type, UINT8* answer) {
-  return gPostServices.ShowPostMessageBox(EngineText(title).c_str(), std::u16string(text).c_str(), type, answer);
-}
-
-// The password dialog
-// PreparePasswordDialog: void PreparePasswordDialog(MENU_NODE& root, const MENU_ITEM& control_item)
-void PreparePasswordDialog(MENU_NODE&, const MENU_ITEM&) {}
-// ClearPasswordEntries: void ClearPasswordEntries(MENU_NODE& node)
-void ClearPasswordEntries(MENU_NODE&) {}
 
 // Leaving the graphical setup
 // LeaveGraphicalSession: void ()
@@ -120,16 +83,6 @@ MENU_ITEM* FrameRememberedItem() { return nullptr; }
 void StartQyFlashAction() {}
 // What the menu events call on parts that are not built yet.
 
-// The secure-boot notice: extern const MESSAGE_DESCRIPTOR kSecureBootNoticeMessage
-const MESSAGE_DESCRIPTOR kSecureBootNoticeMessage{};
-// BuildOptionPopupPage: void BuildOptionPopupPage()
-void BuildOptionPopupPage() {}
-// BindOptionPopupControl: void BindOptionPopupControl(MENU_NODE& node, const MENU_ITEM& item)
-void BindOptionPopupControl(MENU_NODE&, const MENU_ITEM&) {}
-// BuildPasswordPage: void BuildPasswordPage()
-void BuildPasswordPage() {}
-// ApplyPasswordKey: void ApplyPasswordKey(MENU_NODE& root, MENU_ITEM& item, CHAR16 key, UINT32 action)
-void ApplyPasswordKey(MENU_NODE&, MENU_ITEM&, CHAR16, UINT32) {}
 // RefreshHardwareMonitorRow: void RefreshHardwareMonitorRow(MENU_ITEM& item, const Value* data)
 void RefreshHardwareMonitorRow(MENU_ITEM&, const Value*) {}
 // The easy page: MENU_NODE* GetEasyPage(), void RefreshEasySensors(MENU_ITEM& item)

@@ -14,6 +14,7 @@ EFI_STATUS RunEditBoxDialog(EFI_HII_HANDLE package, EFI_STRING_ID title, EFI_STR
                             UINTN maximum_length);
 
 void BuildEditBoxPage();
+void FreeEditBoxPage();
 
 void OnEditBoxOk(MENU_ITEM& item, const Value* data);
 // The edit's own callback and the Cancel button's.

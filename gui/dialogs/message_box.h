@@ -38,8 +38,8 @@ extern const MESSAGE_DESCRIPTOR kNoValidFileMessage;
 
 // A message of the setup's own texts.
 constexpr MESSAGE_DESCRIPTOR MakeMessage(EFI_STRING_ID title, EFI_STRING_ID text) {
-  return MESSAGE_DESCRIPTOR{.reserved0 = 0, .title = title, .reserved4 = 0, .package = ~UINT64{0}, .text = text,
-                            .reserved18 = {}};
+  return MESSAGE_DESCRIPTOR{
+      .reserved0 = 0, .title = title, .reserved4 = 0, .package = ~UINT64{0}, .text = text, .reserved18 = {}};
 }
 
 // The root of the message-box page; null until it is built.

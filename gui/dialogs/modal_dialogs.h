@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gui/menu/menu_types.h"
+#include "platform/owners.h"
 #include "platform/uefi/hii.h"
 #include "toolkit/widgets/value.h"
 
@@ -24,10 +25,10 @@ std::vector<std::u16string> OfferedOptionTexts();
 // The value that the progress dialog's bar shows.
 Value ProgressDialogValue();
 
-// Fetches a string into a reusable buffer. A null `text` has its size set to 0 first. The buffer is replaced by one of
-// the size that the string needs; EFI_OUT_OF_RESOURCES when that cannot be had, EFI_NOT_FOUND when there is no such
-// string. `size` is in bytes, the terminator included.
-EFI_STATUS GetHiiStringRealloc(EFI_HII_HANDLE package, EFI_STRING_ID id, UINTN& size, CHAR16*& text);
+// Fetches a string, terminated, into a reusable pool buffer of `size` bytes. A null `text` has its size set to 0
+// first. A buffer that is too small is replaced by one of the size that the string needs; EFI_OUT_OF_RESOURCES when
+// that cannot be had (the old buffer is gone then), EFI_NOT_FOUND when there is no such string.
+EFI_STATUS GetHiiStringRealloc(EFI_HII_HANDLE package, EFI_STRING_ID id, UINTN& size, PoolPtr<CHAR16>& text);
 
 // Builds every dialog page; called when the graphical setup starts.
 void BuildDialogPages();

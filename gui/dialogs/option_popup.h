@@ -45,6 +45,7 @@ EFI_STATUS EFIAPI ShowGraphicalPostMenu(EFI_HII_HANDLE package, EFI_STRING_ID ti
                                         POST_MENU_ITEM* items, UINT16 count, UINT16* selection);
 
 void BuildOptionPopupPage();
+void FreeOptionPopupPage();
 
 void OnOptionPopupOk(MENU_ITEM& item, const Value* data);
 void OnOptionPopupCancel(MENU_ITEM& item, const Value* data);

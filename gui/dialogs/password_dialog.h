@@ -32,6 +32,7 @@ EFI_STATUS ValidatePasswordEntry(MENU_NODE& node, MENU_ITEM& item);
 void ClearPasswordEntries(MENU_NODE& node);
 
 void BuildPasswordPage();
+void FreePasswordPage();
 
 void OnPasswordDialogOk(MENU_ITEM& item, const Value* data);
 void OnPasswordDialogCancel(MENU_ITEM& item, const Value* data);

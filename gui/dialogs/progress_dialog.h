@@ -21,3 +21,4 @@ EFI_STATUS EFIAPI ShowGraphicalInfoBox(InfoBoxOperation operation, const CHAR16*
                                        const CHAR16* footer, UINTN percent, void** box, POST_HOT_KEY* key_pressed);
 
 void BuildProgressPage();
+void FreeProgressPage();

@@ -1,6 +1,7 @@
 #include "toolkit/core/application.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/hardware.h"
 #include "platform/services.h"
@@ -32,13 +33,15 @@ void CApplication::Run() {
 }
 
 void CApplication::RunModalLoop() {
-  modal_exit_ = false;
+  // A dialog may open over another one that waits: the inner one's end must not end the outer loop too.
+  const bool outer_exit = std::exchange(modal_exit_, false);
   while (!modal_exit_) {
     DrawAndTakeInput();
     CUpdateQueue::GetInstance().Flush();
     if (gSinglePassModal) modal_exit_ = true;
     hardware::Idle();
   }
+  modal_exit_ = outer_exit;
 }
 
 void CApplication::DrawAndTakeInput() {
