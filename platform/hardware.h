@@ -14,6 +14,14 @@ inline constexpr uint16_t kPostCodePort = 0x80;
 inline constexpr uint16_t kDebugConsolePort = 0x402;
 inline constexpr uint16_t kResetControlPort = 0xCF9;
 
+// Registers of the processor's memory controller, in memory-mapped PCI configuration space. Only a board whose
+// platform kind names that controller has them; elsewhere nothing may touch these addresses.
+inline constexpr EFI_PHYSICAL_ADDRESS kDramChannelSelect = 0xF80C110C;  // Older controllers: bits 0-2 pick a channel.
+inline constexpr EFI_PHYSICAL_ADDRESS kDramMailboxIndex = 0xF80C2098;   // Bit 31 reads set when the data are ready.
+inline constexpr EFI_PHYSICAL_ADDRESS kDramMailboxData = 0xF80C209C;
+inline constexpr EFI_PHYSICAL_ADDRESS kSystemRegisterIndex = 0xF80000B8;  // Newer controllers, through this pair.
+inline constexpr EFI_PHYSICAL_ADDRESS kSystemRegisterData = 0xF80000BC;
+
 uint8_t ReadPort8(uint16_t port);
 uint16_t ReadPort16(uint16_t port);
 uint32_t ReadPort32(uint16_t port);

@@ -3,6 +3,7 @@
 
 #include "board/settings/board_variable.h"
 #include "platform/variables/engine_settings.h"
+#include "platform/variables/fan_settings.h"
 #include "platform/variables/setup.h"
 
 namespace board {
@@ -11,6 +12,7 @@ struct SettingsSet {
   SETUP_VARIABLE setup;
   ENGINE_SETTINGS_VARIABLE engine;
   BOARD_VARIABLE board;
+  FAN_SETTINGS_VARIABLE fans;
 };
 
 // What the first power-on stores, and what "StdDefaults" goes back to. There is no legacy BIOS to make room for.
@@ -27,6 +29,24 @@ inline constexpr SettingsSet kStandardSettings = {
               .show_setup_prompt = true},
     .engine = {.logo_mode = LogoMode::ScaledLogo},
     .board = {.drive_order = {DriveKind::Sata, DriveKind::Other, DriveKind::Usb}},
+    // Both fans follow the standard curve by pulse width, and warn at or below 300 RPM. The manual curve starts
+    // quiet and reaches full speed at 70 degrees.
+    .fans = {.cpu_control = FanControl::PulseWidth,
+             .cpu_speed_limit = 2,
+             .cpu_upper_temperature = 70,
+             .cpu_upper_duty = 100,
+             .cpu_middle_temperature = {55, 55},
+             .cpu_middle_duty = {60, 60},
+             .cpu_lower_temperature = {40, 40},
+             .cpu_lower_duty = {30, 30},
+             .chassis_control = FanControl::PulseWidth,
+             .chassis_speed_limit = 2,
+             .chassis_upper_temperature = 70,
+             .chassis_upper_duty = 100,
+             .chassis_middle_temperature = {55, 55},
+             .chassis_middle_duty = {60, 60},
+             .chassis_lower_temperature = {40, 40},
+             .chassis_lower_duty = {30, 30}},
 };
 
 // "MfgDefaults": a tester wants to read the POST messages and to reach every page at once.

@@ -37,6 +37,7 @@ EFI_STATUS SettingsEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE*) {
   CreateIfMissing(u"PlatformLang", kGlobalVariableGuid, kStoredRuntime, BytesOf(kFactoryLanguage));
   CreateIfMissing(kSetupVariableName, kSetupVariableGuid, kStoredRuntime, BytesOf(kStandardSettings.setup));
   CreateIfMissing(kEngineSettingsName, kEngineSettingsGuid, kStoredBootTime, BytesOf(kStandardSettings.engine));
+  CreateIfMissing(kFanSettingsName, kFanSettingsGuid, kStoredRuntime, BytesOf(kStandardSettings.fans));
   PublishDefaultStore(image, kStandardDefaultsSectionGuid, kStandardDefaultsName);
   PublishDefaultStore(image, kManufacturingDefaultsSectionGuid, kManufacturingDefaultsName);
   return EFI_SUCCESS;

@@ -10,6 +10,7 @@
 #include "board/image_resources/image_resources.h"
 #include "board/key_code_input/key_code_input.h"
 #include "board/pointer/pointer.h"
+#include "board/sensors/sensors.h"
 #include "board/settings/settings.h"
 #include "board/setup_forms/setup_forms.h"
 #include "driver/entry.h"
@@ -48,6 +49,7 @@ std::vector<BoardDriver> BoardDrivers() {
       {BoardPart::FastBoot, board::FastBootEntry},
       {BoardPart::ImageResources, board::ImageResourcesEntry},
       {BoardPart::PointerDriver, board::PointerEntry},
+      {BoardPart::Sensors, board::SensorsEntry},
   };
 }
 

@@ -32,7 +32,8 @@ enum class BoardPart {
   ImageResources,
   Fonts,
   Tablet,
-  PointerDriver
+  PointerDriver,
+  Sensors
 };
 
 class SimBoard {

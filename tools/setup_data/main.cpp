@@ -126,6 +126,7 @@ Buffer MakeDefaultStore(const board::SettingsSet& settings) {
       .Append(NvarRecord(kSetupVariableName, kSetupVariableGuid, BytesOf(settings.setup)))
       .Append(NvarRecord(kEngineSettingsName, kEngineSettingsGuid, BytesOf(settings.engine)))
       .Append(NvarRecord(board::kBoardVariableName, board::kBoardVariableGuid, BytesOf(settings.board)))
+      .Append(NvarRecord(kFanSettingsName, kFanSettingsGuid, BytesOf(settings.fans)))
       .Finish();
 }
 
