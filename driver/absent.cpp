@@ -7,15 +7,14 @@
 #include "gui/dialogs/exit_actions.h"
 #include "gui/dialogs/modal_dialogs.h"
 #include "gui/events/menu_events.h"
+#include "gui/frame/neighbours.h"
+#include "gui/menu/special/special_controls.h"
 #include "toolkit/host.h"
 
 // The graphical setup
 
 void SignalSetupEnter() {}
 EFI_STATUS RunGraphicalSetup() { return EFI_NOT_FOUND; }
-void BuildSetupPageTree(const PAGE_INFO&) {}
-void OpenSetupPage(PageId) {}
-void RetireSetupPage(const PAGE_INFO&) {}
 void RebindMenuTree() {}
 void ShowPendingPage() {}
 void ConfirmResetWithoutSaving() {}
@@ -39,3 +38,30 @@ ONSCREEN_KEYBOARD_PROTOCOL* GetOnScreenKeyboard() { return nullptr; }
 
 // No option dialog runs, so a list tells its owner.
 bool TakeOptionChoice(UINT16) { return false; }
+
+// What the advanced frame opens and what it hands to the special controls
+
+// ShowDateTimePage: void ShowDateTimePage(MENU_ITEM& item, const Value* data)
+void ShowDateTimePage(MENU_ITEM&, const Value*) {}
+// OnToolbarLanguageButton: void OnToolbarLanguageButton(MENU_ITEM& item, const Value* hover)
+void OnToolbarLanguageButton(MENU_ITEM&, const Value*) {}
+// OnFavoritesButton: void OnFavoritesButton(MENU_ITEM& item, const Value* hover)
+void OnFavoritesButton(MENU_ITEM&, const Value*) {}
+// OnFanButton: void OnFanButton(MENU_ITEM& item, const Value* hover)
+void OnFanButton(MENU_ITEM&, const Value*) {}
+// OnLastModifiedButton: void OnLastModifiedButton(MENU_ITEM& item, const Value* data)
+void OnLastModifiedButton(MENU_ITEM&, const Value*) {}
+// FavoritesTabSelected: void FavoritesTabSelected(MENU_ITEM& tab, const Value* data)
+void FavoritesTabSelected(MENU_ITEM&, const Value*) {}
+// OnGeneralHelpHotKey: void OnGeneralHelpHotKey()
+void OnGeneralHelpHotKey() {}
+// Easy page: void ShowEasyPage(), void ShowAdvancedMode(), MENU_NODE* GetEasyPage()
+void ShowEasyPage() {}
+void ShowAdvancedMode() {}
+MENU_NODE* GetEasyPage() { return nullptr; }
+// gHideLogo: bool gHideLogo, read from the "Setup" variable by the session entry
+bool gHideLogo = false;
+// ExpandSpecialControl: void ExpandSpecialControl(MENU_NODE& body, const ControlPtr& control)
+void ExpandSpecialControl(MENU_NODE&, const ControlPtr&) {}
+// RebindPageNode: void RebindPageNode(MENU_NODE& page)
+void RebindPageNode(MENU_NODE&) {}
