@@ -6,6 +6,9 @@
 #include "gui/menu/menu_types.h"
 
 inline constexpr UINT32 kAccent = 0xff1cecfe;
+// The tabs at rest, and the tab of the shown page.
+inline constexpr UINT32 kTabTextColor = 0xff8fa3ad;
+inline constexpr UINT32 kShownTabBackground = 0xff0f2a33;
 
 // The tooltip of a toolbar button.
 inline constexpr int kTooltipWidth = 115;

@@ -4,6 +4,7 @@
 #include "engine/text/hii_strings.h"
 #include "gui/events/menu_events.h"
 #include "gui/frame/advanced_frame.h"
+#include "gui/frame/frame_looks.h"
 #include "gui/frame/tabs.h"
 #include "gui/menu/binding.h"
 #include "gui/menu/page_display.h"
@@ -121,6 +122,19 @@ void PresentPage(MENU_NODE& node) {
   gCurrentFormId = node.item->form_id;
 }
 
+// The tab of the shown page keeps the accent colour while the focus is elsewhere.
+void MarkShownTab(const MENU_NODE* shown) {
+  for (MENU_NODE* tab : TabNodes()) {
+    CWidget* widget = tab->widget.Get();
+    if (!widget) continue;
+    const PropertyRecord look[] = {{Property::TextColor, tab == shown ? kAccent : kTabTextColor},
+                                   {Property::Background, tab == shown ? kShownTabBackground : 0u}};
+    widget->ApplyProperties(look);
+    widget->SetState(widget->GetState());
+    widget->GetView()->Invalidate();
+  }
+}
+
 }  // namespace
 
 void StopPageSlides() {
@@ -137,7 +151,9 @@ void HideTabPages() {
 
 void UpdateTabForPage(PageId page) {
   const EFI_FORM_ID form_id = gFavoritesNavigation ? frame_form::kFavorites : TopFormOf(page);
-  if (MENU_NODE* tab = FindTabByFormId(form_id)) TabDataOf(*tab->item)->page_to_open = page;
+  MENU_NODE* shown = FindTabByFormId(form_id);
+  if (shown) TabDataOf(*shown->item)->page_to_open = page;
+  MarkShownTab(shown);
 }
 
 void AnimatePageSwitch() {
@@ -178,6 +194,7 @@ void OnTabSelected(MENU_ITEM& tab, const Value*) {
   MENU_NODE* node = FindOrBuildPage(data->page_to_open);
   if (!node) return;
   gCurrentItem = &tab;
+  MarkShownTab(FindNodeByItem(&tab, gAdvancedFrame));
   const EFI_FORM_ID form_before = gCurrentFormId;
   PresentPage(*node);
   FocusOpenedPage(*node);
