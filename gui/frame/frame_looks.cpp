@@ -232,7 +232,7 @@ constexpr LAYOUT_PROPERTY kFrameRows[] = {
     {frame_key::kTabBar, {Property::Top, 0}},
     {frame_key::kTabBar, {Property::Width, 749}},
     {frame_key::kTabBar, {Property::Height, 29}},
-    {frame_key::kTabBar, {kHorizontalListSpacing, 30}},
+    {frame_key::kTabBar, {kHorizontalListSpacing, 24}},
     {frame_key::kTabBar, {Property::HorizontalListActivateOnFocus, 1}},
     EndOfNode(frame_key::kTabBar),
     {frame_key::kTab, {Property::Height, 29}},
