@@ -43,10 +43,8 @@ BoundValue EngineRange(const CONTROL_INFO& control) {
   const size_t width = GetIfrStorageWidth(opcode);
   const DisplayFormat format = NumericDisplayOf(control);
   if (!NumericRangeStyle(width, format)) return {};
-  NumericRange range{.minimum = GetIfrMinimum(opcode),
-                     .maximum = GetIfrMaximum(opcode),
-                     .step = GetIfrStep(opcode),
-                     .format = format};
+  NumericRange range{
+      .minimum = GetIfrMinimum(opcode), .maximum = GetIfrMaximum(opcode), .step = GetIfrStep(opcode), .format = format};
   if (format == DisplayFormat::SignedDecimal) {
     range.minimum = SignExtended(range.minimum, width);
     range.maximum = SignExtended(range.maximum, width);

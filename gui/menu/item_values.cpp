@@ -116,8 +116,9 @@ Value OneOfIndex(MENU_ITEM& item) {
     }
   }
   if (list.entries.empty()) return {};
-  const auto smallest = std::min_element(list.entries.begin(), list.entries.end(),
-                                         [](const OPTION_ENTRY& a, const OPTION_ENTRY& b) { return a.value < b.value; });
+  const auto smallest =
+      std::min_element(list.entries.begin(), list.entries.end(),
+                       [](const OPTION_ENTRY& a, const OPTION_ENTRY& b) { return a.value < b.value; });
   StoreOption(control, width, smallest->value);
   return NumberValue(smallest - list.entries.begin());
 }

@@ -78,9 +78,9 @@ inline constexpr ItemSubtype kFormLink = 0x10004;  // FORM_LINK_DATA: shows the 
 inline constexpr ItemSubtype kTitleText = 0x10013;
 inline constexpr ItemSubtype kBackNavigation = 0x10014;
 inline constexpr ItemSubtype kText = 0x10015;
-inline constexpr ItemSubtype kSpacer = 0x10017;     // No text and never focusable.
-inline constexpr ItemSubtype kBackRow = 0x10018;    // BACK_ROW_DATA: the path of the page above.
-inline constexpr ItemSubtype kTextList = 0x1001E;   // LIST_ITEM_DATA
+inline constexpr ItemSubtype kSpacer = 0x10017;    // No text and never focusable.
+inline constexpr ItemSubtype kBackRow = 0x10018;   // BACK_ROW_DATA: the path of the page above.
+inline constexpr ItemSubtype kTextList = 0x1001E;  // LIST_ITEM_DATA
 inline constexpr ItemSubtype kEditBoxText = 0x1001F;
 inline constexpr ItemSubtype kEditedYear = 0x10020;  // To kEditedSecond, in the order of EditedTimeField.
 inline constexpr ItemSubtype kEditedSecond = 0x10025;
@@ -110,7 +110,7 @@ inline constexpr ItemSubtype kByteValue = 0x41003;
 inline constexpr ItemSubtype kByteValueNotified = 0x41004;
 }  // namespace graphical_item
 
-// What the node of a page root or a row of another Part is, as its own id.
+// Own ids of rows that the menu tree treats apart wherever they are.
 namespace record_id {
 inline constexpr UINT32 kOptionPopupList = 21;  // A list bound to a borrowed engine item.
 }  // namespace record_id

@@ -23,14 +23,16 @@ std::optional<NodeStyle> StyleOf(CONTROL_TYPE type) {
   switch (type) {
     case CONTROL_TYPE_SUBMENU:
     case CONTROL_TYPE_ACTION: return NodeStyle{Type::Text, Bound::LengthLimits, Label, node_key::kLink, true, false};
-    case CONTROL_TYPE_LABEL: return NodeStyle{Type::Text, Bound::LengthLimits, Label, node_key::kStatement, false, false};
+    case CONTROL_TYPE_LABEL:
+      return NodeStyle{Type::Text, Bound::LengthLimits, Label, node_key::kStatement, false, false};
     case CONTROL_TYPE_TEXT: return NodeStyle{Type::Text, Bound::None, Label, node_key::kText, false, false};
     case CONTROL_TYPE_DATE: return NodeStyle{Type::Date, Bound::LengthLimits, DateEdit, node_key::kDate, false, false};
     case CONTROL_TYPE_TIME: return NodeStyle{Type::Time, Bound::LengthLimits, TimeEdit, node_key::kTime, false, false};
     case CONTROL_TYPE_ONE_OF: return NodeStyle{Type::Option, Bound::List, ComboBox, node_key::kOneOf, true, true};
     case CONTROL_TYPE_CHECKBOX:
       return NodeStyle{Type::Boolean, Bound::None, ToggleSwitch, node_key::kCheckBox, true, true};
-    case CONTROL_TYPE_PASSWORD: return NodeStyle{Type::Password, Bound::LengthLimits, EditBox, node_key::kPassword, true, false};
+    case CONTROL_TYPE_PASSWORD:
+      return NodeStyle{Type::Password, Bound::LengthLimits, EditBox, node_key::kPassword, true, false};
     case CONTROL_TYPE_STRING: return NodeStyle{Type::Text, Bound::LengthLimits, EditBox, node_key::kEdit, true, false};
     default: return std::nullopt;
   }

@@ -15,10 +15,11 @@ void HideTooltip() {
   }
 }
 
-// The page's view under the page layer, which a page container has tagged with the page's item.
+// The page's view under the page layer, which a page container has tagged with the page's item. A page without item
+// has no tag of its own: an untagged view is not its view.
 CView* FindShownView(const MENU_NODE& page) {
   CView* layer = gPageLayer.Get();
-  if (!layer) return nullptr;
+  if (!layer || !page.HasItem()) return nullptr;
   const auto tag = reinterpret_cast<uintptr_t>(page.item);
   for (CView* child = layer->GetFirstChild(); child; child = child->GetNextSibling()) {
     if (child->Options().tag == tag) return child;

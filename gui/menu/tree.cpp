@@ -74,6 +74,16 @@ bool OwnsItem(const MENU_NODE& node) {
          !node.item->IsGraphical(graphical_item::kPasswordRow);
 }
 
+// A widget that outlives its node (a page that frees its tree before it releases the widgets) must not report an item
+// that is gone.
+void DeleteItem(MENU_NODE& node) {
+  if (CWidget* widget = node.widget.Get()) {
+    widget->SetCallback(nullptr);
+    widget->SetUserData(0);
+  }
+  delete node.item;
+}
+
 }  // namespace
 
 void FreeNodeTree(MENU_NODE* root) {
@@ -84,7 +94,7 @@ void FreeNodeTree(MENU_NODE* root) {
     child = next;
   }
   FreePropertyList(root->properties);
-  if (OwnsItem(*root)) delete root->item;
+  if (OwnsItem(*root)) DeleteItem(*root);
   root->item = nullptr;
   root->widget = nullptr;
   root->bare_view = nullptr;
@@ -97,6 +107,6 @@ void FreeNodeItems(MENU_NODE* node) {
     FreeNodeItems(child);
     child = next;
   }
-  if (node->HasItem() && node->item->subtype == engine_item::kPage) delete node->item;
+  if (node->HasItem() && node->item->subtype == engine_item::kPage) DeleteItem(*node);
   delete node;
 }
