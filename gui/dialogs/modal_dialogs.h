@@ -1,12 +1,20 @@
-// The modal dialogs: the edit box, the option popup and the progress dialog.
+// The modal dialogs: each is a page of its own over the page the user is on, made modal by a nested run of the
+// application's loop until one of its buttons ends it. This header holds what they share; the message box, the option
+// popup, the progress dialog, the edit box and the password dialog each have a header of their own.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "gui/menu/menu_types.h"
+#include "platform/uefi/hii.h"
 #include "toolkit/widgets/value.h"
 
-// The text of the edit-box dialog, and the characters that it may hold.
+// 1 while a dialog call waits in its nested loop; the dialogs' buttons end the loop only then.
+inline UINT8 gModalDialogActive = 0;
+
+// The text of the running edit-box dialog, and the characters that it may hold.
 inline std::u16string gEditBoxBuffer;
 inline size_t gEditBoxSize = 0;
 
@@ -15,3 +23,13 @@ std::vector<std::u16string> OfferedOptionTexts();
 
 // The value that the progress dialog's bar shows.
 Value ProgressDialogValue();
+
+// Fetches a string into a reusable buffer. A null `text` has its size set to 0 first. The buffer is replaced by one of
+// the size that the string needs; EFI_OUT_OF_RESOURCES when that cannot be had, EFI_NOT_FOUND when there is no such
+// string. `size` is in bytes, the terminator included.
+EFI_STATUS GetHiiStringRealloc(EFI_HII_HANDLE package, EFI_STRING_ID id, UINTN& size, CHAR16*& text);
+
+// Builds every dialog page; called when the graphical setup starts.
+void BuildDialogPages();
+// Frees them again when it ends.
+void FreeDialogPages();

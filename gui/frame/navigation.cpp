@@ -3,6 +3,7 @@
 #include "engine/setup_data.h"
 #include "engine/text/hii_strings.h"
 #include "gui/events/menu_events.h"
+#include "gui/events/outside.h"
 #include "gui/frame/advanced_frame.h"
 #include "gui/frame/frame_looks.h"
 #include "gui/frame/tabs.h"
@@ -104,7 +105,7 @@ void FocusOpenedPage(MENU_NODE& page) {
 void PresentPage(MENU_NODE& node) {
   gCurrentPageId = node.item->page_id;
   InvalidateNodeTree(node);
-  RebindPageNode(node);
+  if (const PAGE_INFO* info = GetPageInfo(node.item->page_id)) RebindPageNode(node, *info);
   gPageChanging = true;
   if (!node.widget.Get()) {
     CreateNodeWidgets(node);

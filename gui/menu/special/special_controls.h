@@ -1,5 +1,4 @@
-// Special controls: the templates that expand into rows known only at run time, and the re-pointing of page rows at
-// the current page records.
+// Special controls: the templates that expand into rows known only at run time.
 #pragma once
 
 #include "gui/menu/menu_types.h"
@@ -9,6 +8,3 @@ inline bool gSpecialRowsRebuilt = false;
 
 // Appends the rows that the template control stands for to a page's body list.
 void ExpandSpecialControl(MENU_NODE& body, const ControlPtr& control);
-
-// Re-points a page node and its rows at the page's current PAGE_INFO and controls.
-void RebindPageNode(MENU_NODE& page);

@@ -20,7 +20,6 @@
 #include "platform/protocols/pointer_driver.h"
 #include "resources/images.h"
 #include "resources/string_ids.h"
-#include "tests/gui/frame/frame_events.h"
 #include "tests/support/sim_board.h"
 #include "tests/support/stored_options.h"
 #include "toolkit/core/application.h"
@@ -65,7 +64,6 @@ class FrameTest : public testing::TestWithParam<Screen>, public CPointerSource {
     UpdateVersionStrings();
     BuildAdvancedFrame();
     ShowPage(gAdvancedFrame, static_cast<MENU_ITEM*>(nullptr));
-    RouteFrameEvents(*gAdvancedFrame);
     machine.firmware.Start([this] { application.Run(); });
     Settle();
     SelectTabByFormId(frame_form::kStartTab);
@@ -76,11 +74,7 @@ class FrameTest : public testing::TestWithParam<Screen>, public CPointerSource {
     gHorizontalScale = gVerticalScale = 1;
   }
 
-  // Lets the loop run; events of widgets made meanwhile reach the frame from then on.
-  void Settle(sim::Duration time = 300ms) {
-    machine.firmware.RunFor(time);
-    RouteFrameEvents(*gAdvancedFrame);
-  }
+  void Settle(sim::Duration time = 300ms) { machine.firmware.RunFor(time); }
 
   void Press(sim::Key key) {
     machine.keyboard->Press(key);

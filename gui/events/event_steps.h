@@ -1,0 +1,29 @@
+// The steps that the menu events share between their kinds: confirmations, the engine controls, going back.
+#pragma once
+
+#include "gui/dialogs/message_box.h"
+#include "gui/menu/menu_types.h"
+
+// The result codes with which the menu events show the message box; its buttons carry them out.
+namespace confirmation {
+inline constexpr UINT32 kExitWithoutSaving = 2;
+inline constexpr UINT32 kSaveAndReset = 9;
+inline constexpr UINT32 kWriteBootOrder = 15;
+inline constexpr UINT32 kDiscardToFrontPage = 16;
+inline constexpr UINT32 kNotice = 20;
+inline constexpr UINT32 kLeaveBootNow = 24;
+}  // namespace confirmation
+
+// Fills the shared message box with a standard message and shows it; the answer comes later, through its buttons.
+void ShowConfirmation(MessageRow row, UINT32 result);
+void ShowConfirmation(const MESSAGE_DESCRIPTOR& message, UINT32 result);
+
+// A committed value or an activation on an engine item: into the working cache and on to the control's driver.
+void CommitEngineControl(MENU_ITEM& item, const Value& data);
+
+// Esc on the advanced frame: up to the parent page, back to the favourites, or the question whether to leave.
+void LeaveShownEnginePage();
+
+// The page node of the engine page that the user sees: the frame's shown page, or the current page when that is an
+// engine page of its own. Null when there is none.
+MENU_NODE* ShownEnginePage();
