@@ -156,6 +156,18 @@ EFI_STATUS RemovePageRecords(std::span<PAGE_RECORD> table, size_t& count, UINT32
   return EFI_SUCCESS;
 }
 
+namespace {
+
+// Whether `node` is `ancestor` or lies below it.
+bool IsWithin(const MENU_NODE* node, const MENU_NODE& ancestor) {
+  for (; node; node = node->parent) {
+    if (node == &ancestor) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 MENU_NODE* BuildPageNodes(std::vector<MENU_NODE>& nodes, std::span<const PAGE_RECORD> records, PropertyRows layout,
                           ChoosePageItem choose) {
   nodes = std::vector<MENU_NODE>(records.size());
@@ -179,7 +191,10 @@ MENU_NODE* BuildPageNodes(std::vector<MENU_NODE>& nodes, std::span<const PAGE_RE
   for (size_t i = 1; i < records.size(); ++i) {
     const auto parent = std::find_if(records.begin(), records.end(),
                                      [&](const PAGE_RECORD& row) { return row.own_id == records[i].parent_id; });
-    if (parent != records.end()) AppendChildNode(nodes[parent - records.begin()], nodes[i]);
+    if (parent == records.end()) continue;
+    // A row placed under itself or under one of its own rows would close a loop that every walk of the tree follows.
+    MENU_NODE& parent_node = nodes[parent - records.begin()];
+    if (!IsWithin(&parent_node, nodes[i])) AppendChildNode(parent_node, nodes[i]);
   }
   ApplyPropertyTable(nodes[0], layout);
   return &nodes[0];

@@ -33,7 +33,11 @@ void ForgetFocusAndCapture() {
   application.ClearFocusList();
 }
 
-// The one page timer follows the shown page.
+// The view that the page timer ticks.
+Weak<CView> gPageTimerView;
+
+// The one page timer follows the shown page. It follows the page's view rather than its node: a page that was built
+// again has a new view, and a timer ends with its view, so the same page shown again would tick no more.
 void AimPageTimer(MENU_NODE& page) {
   CView* view = page.View();
   if (!view) return;
@@ -41,10 +45,11 @@ void AimPageTimer(MENU_NODE& page) {
   if (!gPageTimerStarted) {
     gPageTimer = timers.AddViewTimer(*view, kPageTimerTicks, kPageTimerId);
     gPageTimerStarted = true;
-  } else if (&page != gShownPage && gPageTimer != TimerHandle::None) {
+  } else if (view != gPageTimerView.Get() && gPageTimer != TimerHandle::None) {
     timers.Stop(gPageTimer);
     gPageTimer = timers.AddViewTimer(*view, kPageTimerTicks, kPageTimerId);
   }
+  if (gPageTimer != TimerHandle::None) gPageTimerView = view;
 }
 
 void FocusItem(MENU_NODE& page, const MENU_ITEM* focus) {
@@ -81,9 +86,11 @@ void ShowPage(MENU_NODE* page, uintptr_t focus_item) {
   ApplyDirtyLevel(*page);
   AimPageTimer(*page);
   FocusItem(*page, reinterpret_cast<const MENU_ITEM*>(focus_item));
+  // One focus manager serves every key listener here; it focuses the first enabled view when none has the focus.
   CInputRouter::GetInstance().Focus().EnsureFocus();
   CView* const view = page->View();
   if (found && gPageChanging && view) InvalidateSubtree(*view);
+  // The redraw manager's page view is the one that takes the keys while nothing has the focus.
   CRedrawManager::GetInstance().key_fallback_view = view;
   gShownPage = page;
   gPageChanging = false;

@@ -1,6 +1,7 @@
 #include "gui/menu/tree.h"
 
 #include "gui/menu/layout.h"
+#include "gui/menu/page_display.h"
 #include "toolkit/widgets/widget.h"
 
 CView* MENU_NODE::View() const {
@@ -75,12 +76,16 @@ bool OwnsItem(const MENU_NODE& node) {
 }
 
 // A widget that outlives its node (a page that frees its tree before it releases the widgets) must not report an item
-// that is gone.
+// that is gone, nor pass for the page of a new item that the pool puts at the same address.
 void DeleteItem(MENU_NODE& node) {
   if (CWidget* widget = node.widget.Get()) {
     widget->SetCallback(nullptr);
     widget->SetUserData(0);
+    if (CView* view = widget->GetView(); view && view->Options().tag == reinterpret_cast<uintptr_t>(node.item)) {
+      view->Options().tag = 0;
+    }
   }
+  if (gShownPageItem == node.item) gShownPageItem = nullptr;
   delete node.item;
 }
 

@@ -145,6 +145,24 @@ TEST(PageTables, RowsBecomeATreeWithTheirLayout) {
   EXPECT_TRUE(root->properties.empty());
 }
 
+// A row under itself, or two rows under each other, stay out of the tree instead of closing a loop.
+TEST(PageTables, RowsThatWouldCloseALoopStayOut) {
+  constexpr PAGE_RECORD kLooped[] = {
+      {nullptr, 0, ValueType::None, WidgetKind::PageContainer, 0, 10, kRootKey},
+      {nullptr, 0, ValueType::None, WidgetKind::Label, 11, 11, kRowKey},
+      {nullptr, 0, ValueType::None, WidgetKind::Label, 13, 12, kRowKey},
+      {nullptr, 0, ValueType::None, WidgetKind::Label, 12, 13, kRowKey},
+  };
+  std::vector<MENU_NODE> nodes;
+  MENU_NODE* root = BuildPageNodes(nodes, kLooped, kLayout, TextItem);
+  EXPECT_EQ(nodes[1].first_child, nullptr);
+  EXPECT_EQ(nodes[2].parent, &nodes[3]);
+  EXPECT_EQ(nodes[3].parent, nullptr);
+  EXPECT_EQ(FindNodeByKey(&nodes[3], kRootKey), nullptr);
+  FreeNodeTree(root);
+  for (MENU_NODE& node : nodes) FreeNodeTree(&node);
+}
+
 TEST(PageTables, RemovedRowsLeaveOnlyRealRowsCounted) {
   PAGE_RECORD rows[] = {kPage[0], kPage[1], kPage[2], kPage[1], kPage[3]};
   size_t count = std::size(rows);

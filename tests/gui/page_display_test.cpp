@@ -149,7 +149,11 @@ TEST_F(PageTest, WidgetsThatOutliveTheirTreeReportNoItem) {
   Build(page);
   ShowPage(page.root, nullptr);
   const Weak<CWidget> button = page[2].widget.Get();
+  const Weak<CView> page_view = page.root->View();
   FreeNodeTree(page.root);
+  ASSERT_TRUE(page_view);
+  EXPECT_EQ(page_view->Options().tag, 0u);
+  EXPECT_EQ(gShownPageItem, nullptr);
   ASSERT_TRUE(button);
   EXPECT_FALSE(button->HasCallback());
   EXPECT_EQ(button->GetUserData(), 0u);
@@ -164,6 +168,26 @@ TEST_F(PageTest, APageWithoutItemGetsItsOwnWidgets) {
   EXPECT_NE(page.View(), &untagged);
   EXPECT_EQ(layer->GetLastChild(), page.View());
   DestroyNodeWidgets(page);
+}
+
+int gPageTicks = 0;
+void CountPageTicks(uintptr_t, WIDGET_EVENT& event) {
+  if (event.type == WidgetEventType::TickOrPopupState) ++gPageTicks;
+}
+
+// The shown page built again has a new view; the page timer moves to it.
+TEST_F(PageTest, ThePageTimerFollowsAPageBuiltAgain) {
+  Page page;
+  Build(page);
+  ShowPage(page.root, nullptr);
+  page.root->dirty = dirty::kRebuild;
+  ShowPage(page.root, nullptr);
+  ASSERT_TRUE(page.root->widget);
+  page.Widget(0).SetCallback(CountPageTicks);
+  gPageTicks = 0;
+  Start();
+  Settle(2050ms);
+  EXPECT_GE(gPageTicks, 1);
 }
 
 TEST_F(PageTest, TheFactoryMakesAWidgetOfEveryKind) {
