@@ -8,7 +8,6 @@
 #include "engine/text/language.h"
 #include "engine/values/callbacks.h"
 #include "engine/values/config_routing.h"
-#include "engine/values/questions.h"
 #include "engine/variables/cache.h"
 #include "gui/dialogs/option_popup.h"
 #include "gui/dialogs/password_dialog.h"
@@ -281,39 +280,4 @@ void CommitEngineControl(MENU_ITEM& item, const Value& data) {
     default: changed = CommitOther(item, *control, data); break;
   }
   if (changed && MayAskForReset(*control)) gResetRequired = true;
-}
-
-Value ReadDateTimeQuestion(const CONTROL_INFO& control) {
-  EFI_TIME time{};
-  switch (StorageOf(control)) {
-    case TimeStorage::Clock:
-      if (EFI_ERROR(gRT->GetTime(&time, nullptr))) return {};
-      return time;
-    case TimeStorage::WakeUp: {
-      BOOLEAN enabled = false;
-      BOOLEAN pending = false;
-      if (EFI_ERROR(gRT->GetWakeupTime(&enabled, &pending, &time))) return {};
-      return time;
-    }
-    case TimeStorage::Variable: {
-      const auto place = GetValuePlace(control);
-      if (!place) return {};
-      const Buffer stored = GetCachedValue(*place);
-      if (control.type == CONTROL_TYPE_DATE) {
-        const auto date = ReadAt<EFI_HII_DATE>(stored);
-        if (!date) return {};
-        time.Year = date->Year;
-        time.Month = date->Month;
-        time.Day = date->Day;
-      } else {
-        const auto clock = ReadAt<EFI_HII_TIME>(stored);
-        if (!clock) return {};
-        time.Hour = clock->Hour;
-        time.Minute = clock->Minute;
-        time.Second = clock->Second;
-      }
-      return time;
-    }
-  }
-  return {};
 }

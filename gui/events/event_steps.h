@@ -3,6 +3,7 @@
 
 #include "gui/dialogs/message_box.h"
 #include "gui/menu/menu_types.h"
+#include "platform/protocols/key_code_input.h"
 
 // The result codes with which the menu events show the message box; its buttons carry them out.
 namespace confirmation {
@@ -20,6 +21,9 @@ void ShowConfirmation(const MESSAGE_DESCRIPTOR& message, UINT32 result);
 
 // A committed value or an activation on an engine item: into the working cache and on to the control's driver.
 void CommitEngineControl(MENU_ITEM& item, const Value& data);
+
+// Runs the handler of every row of gHotKeyTable that the key matches. True when one did.
+bool RunMatchingHotKeys(const KEY_RECORD& key);
 
 // Esc on the advanced frame: up to the parent page, back to the favourites, or the question whether to leave.
 void LeaveShownEnginePage();

@@ -1,6 +1,7 @@
 // The function keys of the graphical setup, in the order in which they are tried.
 
 #include "engine/shift_state.h"
+#include "gui/events/event_steps.h"
 #include "gui/events/menu_events.h"
 
 namespace {
@@ -31,11 +32,19 @@ const std::array<HOTKEY_ENTRY, kHotKeyCount> gHotKeyTable = {
     Row(SCAN_F11, OnUnusedHotKey),
 };
 
-bool DispatchHotKey(const KEY_RECORD& key) {
+bool RunMatchingHotKeys(const KEY_RECORD& key) {
   // Every matching row runs: a handler does not end the walk.
+  bool matched = false;
   for (const HOTKEY_ENTRY& row : gHotKeyTable) {
     const bool same_key = key.ScanCode == row.key.ScanCode && key.UnicodeChar == row.key.UnicodeChar;
-    if (same_key && MatchShiftState(key.ShiftState, row.shift_state) && row.handler) row.handler();
+    if (!same_key || !MatchShiftState(key.ShiftState, row.shift_state)) continue;
+    matched = true;
+    if (row.handler) row.handler();
   }
+  return matched;
+}
+
+bool DispatchHotKey(const KEY_RECORD& key) {
+  RunMatchingHotKeys(key);
   return false;
 }

@@ -67,6 +67,8 @@ constexpr INT32 kRowLeft = 3;
 // Printable characters that a password may hold.
 constexpr CHAR16 kFirstPasswordCharacter = u' ';
 constexpr CHAR16 kLastPasswordCharacter = u'~';
+// The answer that tells a page container that its key was used.
+constexpr UINT64 kKeyUsed = 1;
 // The password box's answer for a character that it must not take.
 constexpr UINT64 kRefusedCharacter = 0x2000;
 
@@ -284,19 +286,24 @@ void OnPasswordKey(MENU_ITEM& item, KeyAction key, WIDGET_EVENT& event) {
 }
 
 void OnKey(MENU_ITEM* item, KeyAction key, WIDGET_EVENT& event) {
-  if (item && item->control && item->control->type == CONTROL_TYPE_PASSWORD) OnPasswordKey(*item, key, event);
+  const bool password = item && item->control && item->control->type == CONTROL_TYPE_PASSWORD;
+  if (password) OnPasswordKey(*item, key, event);
   const KEY_RECORD pressed = CApplication::GetInstance().LastKey();
   const bool screenshot = pressed.ScanCode == SCAN_F12;
   const bool page_handles_key =
       item && (item->IsGraphical(page_item::kDialogList) || item->IsGraphical(page_item::kEntryButton) ||
                item->IsGraphical(page_item::kEntryButtonAlt));
+  bool used = false;
   if (page_handles_key) {
     Activated(*item);
   } else if (!gModalDialogActive && !screenshot) {
-    DispatchHotKey(pressed);
+    used = RunMatchingHotKeys(pressed);
   }
   // A screenshot can be taken of any screen, a modal dialog's included.
-  if (screenshot) DispatchHotKey(pressed);
+  if (screenshot) used = RunMatchingHotKeys(pressed);
+  // A function key that ran is used up, so that the page containers around this one do not run it again. A password
+  // box reads the answer as the character to take instead.
+  if (used && !password) event.data = NumberValue(kKeyUsed);
 }
 
 }  // namespace

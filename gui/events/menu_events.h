@@ -65,7 +65,3 @@ void OpenParentPage(PageId id);
 // within 1998 to 2097, the day within its month (again after the month or the year changed), a time field past its
 // end back to 0.
 void StoreEditedTimeField(EFI_TIME& time, ItemSubtype field, UINT16 typed);
-
-// What a DATE or TIME question shows: the clock or the alarm for a question stored there, otherwise the date or time
-// that its variable holds in the working cache. Empty when it cannot be read.
-Value ReadDateTimeQuestion(const CONTROL_INFO& control);

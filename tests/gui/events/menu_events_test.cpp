@@ -5,16 +5,19 @@
 #include "engine/forms/ifr_access.h"
 #include "engine/forms/merge.h"
 #include "engine/setup_data.h"
+#include "engine/values/special_controls.h"
 #include "engine/variables/cache.h"
 #include "engine/variables/defaults.h"
 #include "gui/dialogs/modal_dialogs.h"
 #include "gui/events/menu_events.h"
 #include "gui/frame/advanced_frame.h"
 #include "gui/menu/binding.h"
+#include "gui/menu/item_values.h"
 #include "gui/menu/node_styles.h"
 #include "gui/menu/page_display.h"
 #include "gui/menu/tree.h"
 #include "gui/pages/date_time_page.h"
+#include "gui/pages/network_fields.h"
 #include "platform/services.h"
 #include "tests/gui/events/events.forms.h"
 #include "tests/gui/events/recorded_calls.h"
@@ -217,7 +220,7 @@ TEST_F(MenuEventsTest, DatesAndTimesGoToTheStorageThatTheQuestionNames) {
   EXPECT_EQ(clock.Year, clock_before.Year) << "a date of a variable leaves the clock alone";
   EXPECT_EQ(clock.Day, clock_before.Day);
   EXPECT_EQ(Stored(), before);
-  const Value shown = ReadDateTimeQuestion(*Question(q::kBirthday));
+  const Value shown = GetItemValue(birthday);
   ASSERT_TRUE(std::holds_alternative<EFI_TIME>(shown));
   EXPECT_EQ(std::get<EFI_TIME>(shown).Year, 2031);
 
@@ -338,8 +341,13 @@ TEST_F(MenuEventsTest, ALinkOpensItsPageAndEscGoesBackUpOrAsksToLeave) {
 TEST_F(MenuEventsTest, FunctionKeysReachTheirHandlers) {
   EnginePage page(Page(events_forms::form::kMain));
   MENU_NODE& flag = page.AddValue(Question(q::kFlag));
-  gCurrentPage = &page.root;
-  ShowPage(&page.root, flag.item);
+  // The engine page sits in a page of its own, as in the advanced frame: each handler still runs once.
+  MENU_ITEM frame_item{.category = ItemCategory::Graphical, .subtype = graphical_item::kBackNavigation};
+  MENU_NODE frame{.item = &frame_item, .widget_kind = WidgetKind::PageContainer, .interactive = true};
+  frame.properties = page.root.properties;
+  AppendChildNode(frame, page.root);
+  gCurrentPage = &frame;
+  ShowPage(&frame, flag.item);
   Start();
 
   for (int number = 1; number <= 12; ++number) Press(sim::key::F(number));
@@ -397,4 +405,96 @@ TEST_F(MenuEventsTest, DeletingAnOptionRebindsTheShownEnginePage) {
   EXPECT_THAT(gRecorded.deletions, ElementsAre(std::pair(var::kDeleteBootOption, UINT16{2})));
   EXPECT_THAT(gRecorded.rebinds, ElementsAre(std::pair(&shown.root, Page(events_forms::form::kMain).id)));
   EXPECT_EQ(gCurrentPage, &frame);
+}
+
+TEST_F(MenuEventsTest, TypedTextsAndAddressesStayWithinTheirRoom) {
+  using graphical_item::kFixedAddressFirst;
+  constexpr ItemSubtype kMaskFirst = kFixedAddressFirst + 4;
+  constexpr ItemSubtype kAddressSecond = kFixedAddressFirst + 1;
+  constexpr ItemSubtype kGatewayFirst = kFixedAddressFirst + 8;
+  constexpr ItemSubtype kServerFirst = kFixedAddressFirst + 12;
+  const struct {
+    ItemSubtype field;
+    UINT16 typed;
+    UINT16 kept;
+  } octets[] = {
+      {kFixedAddressFirst, 300, 223}, {kAddressSecond, 300, 255}, {kMaskFirst, 300, 255},
+      {kGatewayFirst, 224, 223},      {kServerFirst, 192, 192},
+  };
+  MENU_ITEM octet{.category = ItemCategory::Graphical, .data = std::make_unique<ITEM_DATA>()};
+  for (const auto& row : octets) {
+    octet.subtype = row.field;
+    Send(octet, WidgetEventType::Activated, NumberValue(row.typed));
+    EXPECT_EQ(gFixedIpOctets[row.field - kFixedAddressFirst], row.kept) << row.field - kFixedAddressFirst;
+  }
+
+  MENU_ITEM account{.category = ItemCategory::Graphical,
+                    .subtype = graphical_item::kPppoeAccount,
+                    .data = std::make_unique<ITEM_DATA>()};
+  Send(account, WidgetEventType::Activated, std::u16string(300, u'a'));
+  EXPECT_EQ(gPppoeAccount.size(), kPppoeTextCapacity - 1) << "the terminator takes the last place";
+
+  MENU_ITEM edited{.category = ItemCategory::Graphical,
+                   .subtype = graphical_item::kEditBoxText,
+                   .data = std::make_unique<ITEM_DATA>()};
+  gEditBoxSize = 4;
+  Send(edited, WidgetEventType::Activated, std::u16string(u"abcdefg"));
+  EXPECT_EQ(gEditBoxBuffer, u"abcd");
+  gEditBoxSize = 0;
+  gEditBoxBuffer.clear();
+  gPppoeAccount.clear();
+  gFixedIpOctets = {};
+}
+
+TEST_F(MenuEventsTest, ABootItemWithChangesThatNeedAResetAsksToSaveFirst) {
+  // The link's condition compares the special variable, so the link boots the boot item of that number.
+  constexpr EFI_GUID kSpecialStore = Guid("C0DE0061-0000-4000-8000-000000000000");
+  gSetupData.special_variables = {
+      {.guid = kSpecialStore, .flags = SPECIAL_FLAG_ACT_BY_KIND, .kind = SpecialKind::BootItems}};
+  MENU_ITEM link = EnginePage::EngineItem(engine_item::kPrompt, Question(q::kBootThird));
+  ASSERT_EQ(GetSpecialConditionValue(*link.control), 3);
+
+  gResetRequired = true;
+  Send(link, WidgetEventType::Activated);
+  ASSERT_EQ(gRecorded.confirmations.size(), 1u);
+  EXPECT_EQ(gRecorded.confirmations[0].message, &StandardMessage(MessageRow::SaveAndReset));
+  EXPECT_EQ(gRecorded.confirmations[0].result, 9u);
+  EXPECT_THAT(gRecorded.opened_pages, IsEmpty()) << "a handled link opens no page";
+
+  // Without such changes the item is booted; one that comes back shows the page again, and no notice.
+  gResetRequired = false;
+  Send(link, WidgetEventType::Activated);
+  EXPECT_EQ(gRecorded.confirmations.size(), 1u);
+  EXPECT_THAT(gRecorded.opened_pages, IsEmpty());
+}
+
+TEST_F(MenuEventsTest, OpeningAPageNodeFocusesTheEntryOfItsForm) {
+  const PAGE_INFO& sub = Page(events_forms::form::kSub);
+  // A page of form links under the list of key 4099; the second links to the opened form.
+  MENU_ITEM root_item{.category = ItemCategory::Graphical, .subtype = graphical_item::kText};
+  MENU_ITEM list_item{.category = ItemCategory::Graphical, .subtype = graphical_item::kText};
+  MENU_NODE root{.item = &root_item, .widget_kind = WidgetKind::PageContainer};
+  MENU_NODE body{.widget_kind = WidgetKind::PageContainer};
+  MENU_NODE list{.item = &list_item, .widget_kind = WidgetKind::VerticalList, .node_key = 4099};
+  std::deque<MENU_ITEM> links;
+  std::deque<MENU_NODE> entries;
+  for (const EFI_FORM_ID form : {events_forms::form::kMain, events_forms::form::kSub}) {
+    auto data = std::make_unique<FORM_LINK_DATA>();
+    data->form_id = form;
+    links.push_back(
+        {.category = ItemCategory::Graphical, .subtype = graphical_item::kFormLink, .data = std::move(data)});
+    entries.push_back({.item = &links.back(), .widget_kind = WidgetKind::Label});
+    AppendChildNode(list, entries.back());
+  }
+  AppendChildNode(root, body);
+  AppendChildNode(body, list);
+
+  OpenPageNode(root, sub);
+  EXPECT_EQ(gCurrentPage, &root);
+  EXPECT_EQ(gCurrentPageId, sub.id);
+  EXPECT_EQ(gCurrentItem, &links[1]);
+  EXPECT_EQ(gShownPage, &root);
+  EXPECT_THAT(gRecorded.rebinds, ElementsAre(std::pair(&root, sub.id)));
+  DestroyNodeWidgets(root);
+  gCurrentPageId = kTopPage;
 }
