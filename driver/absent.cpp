@@ -15,8 +15,10 @@
 #include "gui/exit/exit_actions.h"
 #include "gui/exit/outside.h"
 #include "gui/frame/advanced_frame.h"
+#include "gui/frame/neighbours.h"
 #include "gui/menu/page_display.h"
 #include "gui/menu/special/neighbours.h"
+#include "gui/menu/special/special_controls.h"
 #include "gui/menu/tree.h"
 #include "gui/pages/advanced_frame.h"
 #include "gui/pages/outside.h"
@@ -28,9 +30,7 @@
 
 void SignalSetupEnter() {}
 EFI_STATUS RunGraphicalSetup() { return EFI_NOT_FOUND; }
-void BuildSetupPageTree(const PAGE_INFO&) {}
-void OpenSetupPage(PageId) {}
-void RetireSetupPage(const PAGE_INFO&) {}
+void RebindMenuTree() {}
 void ShowPendingPage() {}
 std::optional<std::u16string> GetIndicatorText(EFI_STRING_ID, UINT8) { return std::nullopt; }
 
@@ -83,8 +83,10 @@ MENU_ITEM* FrameRememberedItem() { return nullptr; }
 void StartQyFlashAction() {}
 // What the menu events call on parts that are not built yet.
 
-// RefreshHardwareMonitorRow: void RefreshHardwareMonitorRow(MENU_ITEM& item, const Value* data)
-void RefreshHardwareMonitorRow(MENU_ITEM&, const Value*) {}
+// RebindPageNode: void RebindPageNode(MENU_NODE& page, const PAGE_INFO& info)
+void RebindPageNode(MENU_NODE&, const PAGE_INFO&) {}
+// ProcessRefreshTick: void ProcessRefreshTick(MENU_NODE& node, bool& changed)
+void ProcessRefreshTick(MENU_NODE&, bool&) {}
 // The easy page: MENU_NODE* GetEasyPage(), void RefreshEasySensors(MENU_ITEM& item)
 MENU_NODE* GetEasyPage() { return nullptr; }
 void RefreshEasySensors(MENU_ITEM&) {}
@@ -92,25 +94,26 @@ void RefreshEasySensors(MENU_ITEM&) {}
 MENU_NODE* GetDateTimePage() { return nullptr; }
 // The function keys of the pages that open them: void OnFavoritesHotKey() and the others of gHotKeyTable
 void OnFavoritesHotKey() {}
-void OnModeToggleHotKey() {}
 void OnBootMenuHotKey() {}
 void OnScreenshotHotKey() {}
 void OnFanPageHotKey() {}
 
 // The advanced frame's page trees, which hold the rows of the special controls
-// FindPageNode: MENU_NODE* FindPageNode(PageId page)
-MENU_NODE* FindPageNode(PageId page) {
-  constexpr UINT32 kPageListKey = 30747;  // The frame's list of page nodes.
-  MENU_NODE* list = FindNodeByKey(gAdvancedFrame, kPageListKey);
-  for (MENU_NODE* node = list ? list->first_child : nullptr; node; node = node->next) {
-    if (node->HasItem() && node->item->page_id == page) return node;
-  }
-  return nullptr;
-}
-// OnControlRowFocus: void OnControlRowFocus(MENU_ITEM& item, const Value* data)
-void OnControlRowFocus(MENU_ITEM&, const Value*) {}
-// kPageLayout: extern const std::span<const LAYOUT_PROPERTY> kPageLayout
-namespace {
-constexpr LAYOUT_PROPERTY kNoPageLayout[] = {kEndOfLayout};
-}  // namespace
-const std::span<const LAYOUT_PROPERTY> kPageLayout = kNoPageLayout;
+
+// What the advanced frame opens and what it hands to the special controls
+
+// ShowDateTimePage: void ShowDateTimePage(MENU_ITEM& item, const Value* data)
+void ShowDateTimePage(MENU_ITEM&, const Value*) {}
+// OnFavoritesButton: void OnFavoritesButton(MENU_ITEM& item, const Value* hover)
+void OnFavoritesButton(MENU_ITEM&, const Value*) {}
+// OnFanButton: void OnFanButton(MENU_ITEM& item, const Value* hover)
+void OnFanButton(MENU_ITEM&, const Value*) {}
+// FavoritesTabSelected: void FavoritesTabSelected(MENU_ITEM& tab, const Value* data)
+void FavoritesTabSelected(MENU_ITEM&, const Value*) {}
+// Easy page: void ShowEasyPage(), void ShowAdvancedMode()
+void ShowEasyPage() {}
+void ShowAdvancedMode() {}
+// gHideLogo: bool gHideLogo, read from the "Setup" variable by the session entry
+bool gHideLogo = false;
+// ExpandSpecialControl: void ExpandSpecialControl(MENU_NODE& body, const ControlPtr& control)
+void ExpandSpecialControl(MENU_NODE&, const ControlPtr&) {}

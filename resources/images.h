@@ -75,4 +75,30 @@ inline constexpr UINT16 kDateAction = 2786;
 inline constexpr UINT16 kDateActionHover = 2787;
 inline constexpr UINT16 kDateActionFocused = 2788;
 
+// The advanced mode's frame: its backgrounds and marks, the toolbar's surface and the icons of its buttons at rest and
+// with the focus or the pointer.
+inline constexpr UINT16 kPageBackground = 2;
+inline constexpr UINT16 kFrameBackground = 3;
+inline constexpr UINT16 kFrameSmallLogo = 4;
+inline constexpr UINT16 kFrameTitle = 5;
+inline constexpr UINT16 kHelpIcon = 6;
+inline constexpr UINT16 kFrameDivider = 7;  // Upright, between groups of a bar.
+inline constexpr UINT16 kSubmenuArrow = 8;
+inline constexpr UINT16 kBackArrow = 9;
+inline constexpr UINT16 kMonitorIcon = 10;
+inline constexpr UINT16 kMonitorSeparator = 11;
+inline constexpr UINT16 kFrameBars = 12;  // The lines under the top bar and over the bottom bar.
+inline constexpr UINT16 kToolbarBackground = 2563;
+inline constexpr UINT16 kFaqPicture = 2573;
+inline constexpr UINT16 kLanguageIcon = 771;
+inline constexpr UINT16 kLanguageIconHot = 772;
+inline constexpr UINT16 kFavoritesIcon = 773;
+inline constexpr UINT16 kFavoritesIconHot = 774;
+inline constexpr UINT16 kFanIcon = 775;
+inline constexpr UINT16 kFanIconHot = 776;
+inline constexpr UINT16 kHotKeysIcon = 777;
+inline constexpr UINT16 kHotKeysIconHot = 778;
+inline constexpr UINT16 kFaqIcon = 779;
+inline constexpr UINT16 kFaqIconHot = 780;
+
 }  // namespace image

@@ -60,6 +60,9 @@ struct TAB_ITEM_DATA : FORM_LINK_DATA {
   PageId parent_page = kTopPage;
 };
 
+// The value type of an indicator mark beside a control.
+inline constexpr ValueType kIndicatorMark = static_cast<ValueType>(117);
+
 // A reading of the hardware-monitor panel: its text id and the sensor that it shows.
 struct MONITOR_ROW_DATA : ITEM_DATA {
   UINT32 sensor = 0;
@@ -86,6 +89,8 @@ inline UINT8 gMonitorRefreshPosition = 0;
 
 // Builds the whole frame; once for each run of the graphical setup.
 void BuildAdvancedFrame();
+// Releases the frame's widgets, nodes and items, when the graphical setup ends.
+void FreeAdvancedFrame();
 
 // The page nodes of the engine pages whose index lies in [first, last), with their rows. A page that has a node keeps
 // it.

@@ -86,14 +86,14 @@ void CClockDisplay::ApplyProperties(PropertyList properties) {
     shown.SetHeight(size.height());
     if (read) SetText(text, value);
     shown.SetLeft(left);
-    shown.SetTop(static_cast<int>(static_cast<float>(top_of(shown.GetHeight())) * gVerticalScale));
+    shown.SetTop(top_of(shown.GetHeight()));  // Both heights are the screen's already.
   };
   const SkISize small{ScaledX(kSmallTextWidth), ScaledY(kSmallTextHeight)};
   place(*date_text_, FormatValueText(time_, ValueType::Date, {}), small, 0,
-        [&](int own) { return height / 4 - own / 2 + kDateDrop; });
+        [&](int own) { return height / 4 - own / 2 + ScaledY(kDateDrop); });
   place(*time_text_, FormatValueText(time_, ValueType::HoursAndMinutes, {}),
         {ScaledX(kTimeWidth), ScaledY(kTimeHeight)}, ScaledX(kSmallTextWidth),
-        [&](int own) { return height / 2 - own / 2 - kTimeRise; });
+        [&](int own) { return height / 2 - own / 2 - ScaledY(kTimeRise); });
   place(*weekday_text_, ToolkitText(kWeekdays[weekday_]), small, 0,
         [&](int own) { return height / 4 + height / 2 - own / 2; });
 }
