@@ -9,7 +9,8 @@ inline POINTER_DRIVER_PROTOCOL* gPointerDriver = nullptr;
 
 class CPointerDriverSource final : public CPointerSource {
  public:
-  CPointerDriverSource(POINTER_DRIVER_PROTOCOL* driver, UINT32 screen_width, UINT32 screen_height);
+  // Takes the driver's present state as the last one reported.
+  explicit CPointerDriverSource(POINTER_DRIVER_PROTOCOL* driver);
 
   // EFI_NOT_READY while neither the position nor the buttons changed.
   EFI_STATUS Poll(POINTER_STATE& state) override;
@@ -17,8 +18,6 @@ class CPointerDriverSource final : public CPointerSource {
 
  private:
   POINTER_DRIVER_PROTOCOL* driver_;
-  UINT32 screen_width_;
-  UINT32 screen_height_;
   INT32 last_x_ = 0;
   INT32 last_y_ = 0;
   PointerButtons last_buttons_ = PointerButtons::None;

@@ -36,8 +36,9 @@ extern MENU_NODE gBackdropPage;
 // graphics output or the pointer driver; a reset that is due does not return.
 EFI_STATUS SetupGraphicsAndRun(EFI_HANDLE image, EFI_SYSTEM_TABLE* system);
 
-// Builds the root views and the shared pages, shows the first page and runs the application loop.
-void RunGraphicalSession();
+// Builds the root views and the shared pages, shows the first page and runs the application loop. EFI_SUCCESS once
+// the loop has ended; the status of a failed preparation of the engine's data, which ends the session before it.
+EFI_STATUS RunGraphicalSession();
 
 // Prepares the engine's data on the first call of an entry and shows the advanced frame at its start tab. A failed
 // preparation ends the session.
