@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "gui/menu/menu_types.h"
 #include "platform/bytes.h"
 #include "platform/uefi/graphics.h"
 #include "platform/uefi/system_table.h"
@@ -30,6 +29,7 @@ inline std::string gSessionLanguage;
 inline std::vector<Buffer> gSessionStartValues;
 
 // The black full-screen page under every page of the session, which the boot device menu shows over.
+struct MENU_NODE;
 extern MENU_NODE gBackdropPage;
 
 // RunGraphicalSetup (engine/host.h) runs this with the driver's image and system table. EFI_NOT_FOUND without
