@@ -10,7 +10,10 @@ _LIBCPP_BEGIN_NAMESPACE_STD
 _LIBCPP_STRING_V1_EXTERN_TEMPLATE_LIST(INSTANTIATE, char)
 template string operator+(const char*, const string&);
 
-#define INSTANTIATE_SORT(T) template void __sort<__less<T>&, T*>(T*, T*, __less<T>&);
+// The sort calls its insertion step out of line too, for the same types.
+#define INSTANTIATE_SORT(T)                                 \
+  template void __sort<__less<T>&, T*>(T*, T*, __less<T>&); \
+  template bool __insertion_sort_incomplete<__less<T>&, T*>(T*, T*, __less<T>&);
 INSTANTIATE_SORT(unsigned char)
 INSTANTIATE_SORT(short)
 INSTANTIATE_SORT(unsigned short)
