@@ -11,6 +11,7 @@
 #include "gui/session/outside.h"
 #include "gui/session/pointer_source.h"
 #include "gui/session/session.h"
+#include "platform/debug.h"
 #include "platform/services.h"
 #include "resources/string_ids.h"
 #include "toolkit/core/back_buffer.h"
@@ -46,6 +47,7 @@ EFI_STATUS ShowBootDeviceMenu() {
   items[count].text = str::kEnterSetup;
 
   ShowPage(&gBackdropPage, static_cast<MENU_ITEM*>(nullptr));
+  Trace("graphical setup: boot device menu of %u items\n", count);
   UINT16 choice = 0;
   const EFI_STATUS status = ShowGraphicalPostMenu(gEngineHiiHandle, str::kBootDeviceMenuTitle, str::kBootDeviceMenuHelp,
                                                   items.data(), static_cast<UINT16>(count + 1), &choice);
