@@ -113,6 +113,8 @@ BoundValue GraphicalBoundValue(MENU_NODE& node) {
     case kPppoePassword: return LengthLimits{0, static_cast<int>(kPppoeTextCapacity - 1)};
     default: break;
   }
+  // The fields of the date and time page are told apart from other uses of these items by their 16-bit signed value
+  // type, which is the number (111) that these pages give them.
   if (subtype >= kEditedYear && subtype <= kEditedSecond && node.value_type == ValueType::Signed16) {
     return *EditedTimeRange(subtype);
   }
@@ -159,6 +161,8 @@ UINT8 DaysInMonth(UINT16 year, UINT8 month) {
 BoundValue BuildBoundValue(MENU_NODE& node) {
   if (!node.HasItem()) return {};
   MENU_ITEM& item = *node.item;
+  // The option popup's list borrows an engine one-of, but offers only the options that the popup was given: that rule
+  // goes before the engine item's own.
   if (item.category == ItemCategory::Engine && item.control) {
     if (node.bound_kind == ValueStyle::List && node.record_id == record_id::kOptionPopupList) {
       return OptionList{.texts = OfferedOptionTexts()};

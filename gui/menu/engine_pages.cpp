@@ -16,12 +16,17 @@ std::u16string PageTitle(const PAGE_INFO& page) {
   return GetHiiString(page.hii_handle, page.title_id).value_or(std::u16string());
 }
 
-std::u16string PathTitle(PageId id, UINT8 depth) {
+// Pages under these have no path above them.
+constexpr PageId kFirstTabPage = 1;
+
+std::u16string PathTitle(PageId id, size_t depth) {
   const PAGE_INFO* page = GetPageInfo(id);
   if (id == kTopPage || !page) return {};
-  if (page->parent_id != kTopPage && page->parent_id != 1) {
-    // From the favourites the path goes only as far back as the user came.
+  if (page->parent_id != kTopPage && page->parent_id != kFirstTabPage) {
+    // From the favourites the path goes only as far back as the user came. Parents come from other drivers' forms,
+    // which may name each other: no path is longer than the list of pages.
     if (gFavoritesNavigation && depth >= gBackHistoryDepth) return PageTitle(*page);
+    if (depth >= gSetupData.pages.size()) return PageTitle(*page);
     const PageId parent = page->parent_id;
     const std::u16string own = PageTitle(*page);
     return PathTitle(parent, depth + 1) + u"\\" + own;

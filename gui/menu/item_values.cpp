@@ -73,10 +73,40 @@ Value StoredText(const CONTROL_INFO& control) {
   return text;
 }
 
-Value CurrentTime() {
+// A date or time question keeps its value in the clock, in the wake-up alarm, or in its variable like any question;
+// the event handler writes it back to the same place.
+Value DateOrTimeValue(const CONTROL_INFO& control) {
+  static_assert(offsetof(EFI_IFR_DATE, Flags) == offsetof(EFI_IFR_TIME, Flags) &&
+                EFI_QF_DATE_STORAGE == QF_TIME_STORAGE);
+  const UINT8 flags = ReadAt<UINT8>(control.Opcode(), offsetof(EFI_IFR_DATE, Flags)).value_or(QF_DATE_STORAGE_TIME);
   EFI_TIME time{};
-  if (EFI_ERROR(gRT->GetTime(&time, nullptr))) return {};
-  return time;
+  switch (flags & EFI_QF_DATE_STORAGE) {
+    case QF_DATE_STORAGE_NORMAL: {
+      if (control.type == CONTROL_TYPE_DATE) {
+        const auto date = ReadAt<EFI_HII_DATE>(StoredBytes(control, sizeof(EFI_HII_DATE)), 0);
+        if (!date) return {};
+        time.Year = date->Year;
+        time.Month = date->Month;
+        time.Day = date->Day;
+      } else {
+        const auto clock = ReadAt<EFI_HII_TIME>(StoredBytes(control, sizeof(EFI_HII_TIME)), 0);
+        if (!clock) return {};
+        time.Hour = clock->Hour;
+        time.Minute = clock->Minute;
+        time.Second = clock->Second;
+      }
+      return time;
+    }
+    case QF_DATE_STORAGE_WAKEUP: {
+      BOOLEAN enabled = false;
+      BOOLEAN pending = false;
+      if (EFI_ERROR(gRT->GetWakeupTime(&enabled, &pending, &time))) return {};
+      return time;
+    }
+    default:
+      if (EFI_ERROR(gRT->GetTime(&time, nullptr))) return {};
+      return time;
+  }
 }
 
 std::optional<size_t> IndexOfValue(const OPTION_LIST& list, UINT64 value) {
@@ -97,16 +127,18 @@ Value OneOfIndex(MENU_ITEM& item) {
   const CONTROL_INFO& control = *item.control;
   const CONTROL_CONDITION condition = CheckControlCondition(control);
   if (condition != COND_NONE && condition != COND_GRAYOUT) return {};
+  BuildOptionList(item);
+  // The lists that delete a boot or driver option always start at their first entry, whatever is stored.
   if (control.variable == var::kDeleteBootOption || control.variable == var::kDeleteDriverOption) {
     return NumberValue(0);
   }
   const size_t width = std::min<size_t>(GetIfrStorageWidth(control.Opcode()), sizeof(UINT64));
   const Buffer stored = StoredBytes(control, width);
-  BuildOptionList(item);
   const OPTION_LIST& list = *item.options;
   if (!stored.empty()) {
     if (const auto index = IndexOfValue(list, LittleEndian(stored))) return NumberValue(*index);
   }
+  // The cached form of an order is not the stored one: a slot that matches no option is shown as the first, unrepaired.
   if (control.variable == var::kBootOrder || control.variable == var::kDriverOrder) return NumberValue(0);
   if (control.DefaultWidth() != 0) {
     const Buffer fallback = StoredBytes(control, std::min(control.DefaultWidth(), sizeof(UINT64)), true);
@@ -128,7 +160,7 @@ Value ControlValue(MENU_ITEM& item) {
   switch (control.type) {
     case CONTROL_TYPE_TEXT: return TextOf(control.hii_handle, OpcodeWord(control, kTextSecondOffset));
     case CONTROL_TYPE_DATE:
-    case CONTROL_TYPE_TIME: return CurrentTime();
+    case CONTROL_TYPE_TIME: return DateOrTimeValue(control);
     case CONTROL_TYPE_ONE_OF: return OneOfIndex(item);
     case CONTROL_TYPE_CHECKBOX:
     case CONTROL_TYPE_NUMERIC: {
@@ -137,7 +169,7 @@ Value ControlValue(MENU_ITEM& item) {
       return NumberValue(LittleEndian(bytes));
     }
     case CONTROL_TYPE_STRING: return StoredText(control);
-    case CONTROL_TYPE_PASSWORD: return std::u16string();  // Never read back from storage.
+    case CONTROL_TYPE_PASSWORD: return std::u16string();  // Never read back from storage: an empty text of any room.
     default: return {};
   }
 }
@@ -233,11 +265,16 @@ Value GraphicalItemValue(MENU_ITEM& item) {
   }
 }
 
-WidgetState StateOfCondition(const CONTROL_INFO& control) {
+// The engine names no verdict 2; it counts as suppressed wherever it comes from.
+constexpr int kAlsoSuppressed = 2;
+
+// A lock greys out a control, but not a text of another package that only follows the control's conditions.
+WidgetState StateOfCondition(const CONTROL_INFO& control, bool follows_lock) {
   switch (static_cast<int>(CheckControlCondition(control))) {
-    case COND_NONE: return control.flags & CONTROL_FLAG_READ_ONLY ? WidgetState::Disabled : WidgetState::Normal;
+    case COND_NONE:
+      return follows_lock && (control.flags & CONTROL_FLAG_READ_ONLY) ? WidgetState::Disabled : WidgetState::Normal;
     case COND_SUPPRESS:
-    case 2: return WidgetState::Hidden;
+    case kAlsoSuppressed: return WidgetState::Hidden;
     case COND_GRAYOUT: return WidgetState::Disabled;
     default: return WidgetState::Normal;
   }
@@ -278,5 +315,5 @@ Value GetItemValue(MENU_ITEM& item) {
 
 WidgetState GetItemState(const MENU_ITEM& item) {
   const CONTROL_INFO* control = StateControl(item);
-  return control ? StateOfCondition(*control) : WidgetState::Normal;
+  return control ? StateOfCondition(*control, !item.IsGraphical(graphical_item::kPackageText)) : WidgetState::Normal;
 }

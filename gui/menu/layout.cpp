@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 
 #include "gui/menu/tree.h"
 #include "toolkit/core/screen_scale.h"
@@ -81,10 +83,18 @@ constexpr std::array kConversions = std::to_array<IdRange>({
     {408, 409, Copy8},
 });
 
+// Truncated toward zero; a product beyond the 32 bits (a large size on a large screen) stays at the limit rather than
+// wrapping.
+template <typename T>
+T ScaledTo(double value, double factor) {
+  const double product = std::trunc(value * factor);
+  return static_cast<T>(std::clamp<double>(product, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+}
+
 PropertyRecord Scaled(const PropertyRecord& row, float scale, bool is_signed) {
   const double factor = scale;
-  if (is_signed) return {row.Id(), static_cast<int32_t>(row.AsInt() * factor)};
-  return {row.Id(), static_cast<uint32_t>(row.AsUnsigned() * factor)};
+  if (is_signed) return {row.Id(), ScaledTo<int32_t>(row.AsInt(), factor)};
+  return {row.Id(), ScaledTo<uint32_t>(row.AsUnsigned(), factor)};
 }
 
 std::optional<PropertyRecord> Convert(const PropertyRecord& row) {
@@ -146,6 +156,18 @@ EFI_STATUS RemovePageRecords(std::span<PAGE_RECORD> table, size_t& count, UINT32
   return EFI_SUCCESS;
 }
 
+namespace {
+
+// Whether `node` is `ancestor` or lies below it.
+bool IsWithin(const MENU_NODE* node, const MENU_NODE& ancestor) {
+  for (; node; node = node->parent) {
+    if (node == &ancestor) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 MENU_NODE* BuildPageNodes(std::vector<MENU_NODE>& nodes, std::span<const PAGE_RECORD> records, PropertyRows layout,
                           ChoosePageItem choose) {
   nodes = std::vector<MENU_NODE>(records.size());
@@ -169,7 +191,10 @@ MENU_NODE* BuildPageNodes(std::vector<MENU_NODE>& nodes, std::span<const PAGE_RE
   for (size_t i = 1; i < records.size(); ++i) {
     const auto parent = std::find_if(records.begin(), records.end(),
                                      [&](const PAGE_RECORD& row) { return row.own_id == records[i].parent_id; });
-    if (parent != records.end()) AppendChildNode(nodes[parent - records.begin()], nodes[i]);
+    if (parent == records.end()) continue;
+    // A row placed under itself or under one of its own rows would close a loop that every walk of the tree follows.
+    MENU_NODE& parent_node = nodes[parent - records.begin()];
+    if (!IsWithin(&parent_node, nodes[i])) AppendChildNode(parent_node, nodes[i]);
   }
   ApplyPropertyTable(nodes[0], layout);
   return &nodes[0];

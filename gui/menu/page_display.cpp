@@ -15,10 +15,11 @@ void HideTooltip() {
   }
 }
 
-// The page's view under the page layer, which a page container has tagged with the page's item.
+// The page's view under the page layer, which a page container has tagged with the page's item. A page without item
+// has no tag of its own: an untagged view is not its view.
 CView* FindShownView(const MENU_NODE& page) {
   CView* layer = gPageLayer.Get();
-  if (!layer) return nullptr;
+  if (!layer || !page.HasItem()) return nullptr;
   const auto tag = reinterpret_cast<uintptr_t>(page.item);
   for (CView* child = layer->GetFirstChild(); child; child = child->GetNextSibling()) {
     if (child->Options().tag == tag) return child;
@@ -32,7 +33,11 @@ void ForgetFocusAndCapture() {
   application.ClearFocusList();
 }
 
-// The one page timer follows the shown page.
+// The view that the page timer ticks.
+Weak<CView> gPageTimerView;
+
+// The one page timer follows the shown page. It follows the page's view rather than its node: a page that was built
+// again has a new view, and a timer ends with its view, so the same page shown again would tick no more.
 void AimPageTimer(MENU_NODE& page) {
   CView* view = page.View();
   if (!view) return;
@@ -40,10 +45,11 @@ void AimPageTimer(MENU_NODE& page) {
   if (!gPageTimerStarted) {
     gPageTimer = timers.AddViewTimer(*view, kPageTimerTicks, kPageTimerId);
     gPageTimerStarted = true;
-  } else if (&page != gShownPage && gPageTimer != TimerHandle::None) {
+  } else if (view != gPageTimerView.Get() && gPageTimer != TimerHandle::None) {
     timers.Stop(gPageTimer);
     gPageTimer = timers.AddViewTimer(*view, kPageTimerTicks, kPageTimerId);
   }
+  if (gPageTimer != TimerHandle::None) gPageTimerView = view;
 }
 
 void FocusItem(MENU_NODE& page, const MENU_ITEM* focus) {
@@ -80,9 +86,11 @@ void ShowPage(MENU_NODE* page, uintptr_t focus_item) {
   ApplyDirtyLevel(*page);
   AimPageTimer(*page);
   FocusItem(*page, reinterpret_cast<const MENU_ITEM*>(focus_item));
+  // One focus manager serves every key listener here; it focuses the first enabled view when none has the focus.
   CInputRouter::GetInstance().Focus().EnsureFocus();
   CView* const view = page->View();
   if (found && gPageChanging && view) InvalidateSubtree(*view);
+  // The redraw manager's page view is the one that takes the keys while nothing has the focus.
   CRedrawManager::GetInstance().key_fallback_view = view;
   gShownPage = page;
   gPageChanging = false;

@@ -16,7 +16,8 @@ inline bool gPageChanging = false;
 // The display language changed: the next refresh does every static page.
 inline bool gLanguageChanged = false;
 
-// The one view timer of the shown page, which ticks its page container.
+// The one view timer of the shown page, which ticks its page container. The timer service hands out handles rather
+// than slot indexes: TimerHandle::None stands where no timer was free.
 inline bool gPageTimerStarted = false;
 inline TimerHandle gPageTimer = TimerHandle::None;
 inline constexpr uint32_t kPageTimerTicks = 10;

@@ -1,6 +1,7 @@
 #include "gui/menu/tree.h"
 
 #include "gui/menu/layout.h"
+#include "gui/menu/page_display.h"
 #include "toolkit/widgets/widget.h"
 
 CView* MENU_NODE::View() const {
@@ -74,6 +75,20 @@ bool OwnsItem(const MENU_NODE& node) {
          !node.item->IsGraphical(graphical_item::kPasswordRow);
 }
 
+// A widget that outlives its node (a page that frees its tree before it releases the widgets) must not report an item
+// that is gone, nor pass for the page of a new item that the pool puts at the same address.
+void DeleteItem(MENU_NODE& node) {
+  if (CWidget* widget = node.widget.Get()) {
+    widget->SetCallback(nullptr);
+    widget->SetUserData(0);
+    if (CView* view = widget->GetView(); view && view->Options().tag == reinterpret_cast<uintptr_t>(node.item)) {
+      view->Options().tag = 0;
+    }
+  }
+  if (gShownPageItem == node.item) gShownPageItem = nullptr;
+  delete node.item;
+}
+
 }  // namespace
 
 void FreeNodeTree(MENU_NODE* root) {
@@ -84,7 +99,7 @@ void FreeNodeTree(MENU_NODE* root) {
     child = next;
   }
   FreePropertyList(root->properties);
-  if (OwnsItem(*root)) delete root->item;
+  if (OwnsItem(*root)) DeleteItem(*root);
   root->item = nullptr;
   root->widget = nullptr;
   root->bare_view = nullptr;
@@ -97,6 +112,6 @@ void FreeNodeItems(MENU_NODE* node) {
     FreeNodeItems(child);
     child = next;
   }
-  if (node->HasItem() && node->item->subtype == engine_item::kPage) delete node->item;
+  if (node->HasItem() && node->item->subtype == engine_item::kPage) DeleteItem(*node);
   delete node;
 }

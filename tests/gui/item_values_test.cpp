@@ -69,6 +69,18 @@ TEST_F(MenuTest, ConditionsAndLocksGiveTheState) {
   Store(q::kFlag, BytesOf(UINT8{1}));
   EXPECT_EQ(state(q::kAfter), WidgetState::Disabled);
   EXPECT_EQ(state(q::kHidden), WidgetState::Hidden);
+
+  // A text of another package follows the conditions of its control, but not its lock.
+  const auto text_state = [this](EFI_QUESTION_ID id) {
+    MENU_ITEM text{.category = ItemCategory::Graphical, .subtype = graphical_item::kPackageText};
+    auto data = std::make_unique<PACKAGE_TEXT_DATA>();
+    data->control = Question(id);
+    text.data = std::move(data);
+    return GetItemState(text);
+  };
+  EXPECT_EQ(text_state(q::kLocked), WidgetState::Normal);
+  EXPECT_EQ(text_state(q::kAfter), WidgetState::Disabled);
+  EXPECT_EQ(text_state(q::kHidden), WidgetState::Hidden);
 }
 
 TEST_F(MenuTest, BoundValuesCarryTheWholeStepAndEveryOption) {
@@ -125,4 +137,36 @@ TEST_F(MenuTest, PagePathsJoinTheTitlesFromTheTop) {
   EXPECT_EQ(FindPageByFormSet(menu_forms::form::kDeeper, menu_forms::kFormsetGuid)->id,
             Page(menu_forms::form::kDeeper).id);
   EXPECT_EQ(FindPageByFormSet(menu_forms::form::kDeeper, kMainSetupFormsetGuid), nullptr);
+}
+
+// Pages whose parents name each other still give a path, at most as long as the list of pages.
+TEST_F(MenuTest, PagePathsEndAtAParentCycle) {
+  PAGE_INFO& deeper = *GetPageInfo(Page(menu_forms::form::kDeeper).id);
+  deeper.parent_id = Page(menu_forms::form::kDeepest).id;
+  const std::u16string path = BuildPagePathTitle(Page(menu_forms::form::kDeepest).id);
+  EXPECT_TRUE(path.ends_with(u"Deeper\\Deepest"));
+  EXPECT_LE(path.size(), gSetupData.pages.size() * 8);
+}
+
+// Each date and time question shows the place that it keeps its value in.
+TEST_F(MenuTest, DatesAndTimesAreReadFromTheirOwnStorage) {
+  Store(q::kWhen, BytesOf(EFI_HII_DATE{2031, 7, 9}));
+  Store(q::kAt, BytesOf(EFI_HII_TIME{6, 30, 15}));
+  EFI_TIME alarm{.Year = 2030, .Month = 1, .Day = 2, .Hour = 3, .Minute = 4, .Second = 5};
+  ASSERT_EQ(gRT->SetWakeupTime(true, &alarm), EFI_SUCCESS);
+  EFI_TIME now{};
+  ASSERT_EQ(gRT->GetTime(&now, nullptr), EFI_SUCCESS);
+
+  const auto shown = [this](EFI_QUESTION_ID id) {
+    MENU_ITEM item = EngineItem(engine_item::kValue, Question(id));
+    const Value value = GetItemValue(item);
+    return std::holds_alternative<EFI_TIME>(value) ? std::get<EFI_TIME>(value) : EFI_TIME{};
+  };
+  const EFI_TIME when = shown(q::kWhen);
+  EXPECT_EQ(std::tuple(when.Year, when.Month, when.Day), std::tuple(2031, 7, 9));
+  const EFI_TIME at = shown(q::kAt);
+  EXPECT_EQ(std::tuple(at.Hour, at.Minute, at.Second), std::tuple(6, 30, 15));
+  const EFI_TIME wake = shown(q::kAlarm);
+  EXPECT_EQ(std::tuple(wake.Year, wake.Hour, wake.Second), std::tuple(2030, 3, 5));
+  EXPECT_EQ(shown(q::kToday).Year, now.Year);
 }

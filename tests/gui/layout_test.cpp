@@ -40,6 +40,9 @@ TEST_F(ScreenScale, LayoutRowsAreScaledOrCopiedAtTheirWidth) {
       {{Property::FixedHeight, -8}, static_cast<UINT32>(-10)},
       {{Property::LabelledImageTextTop, -1}, static_cast<UINT32>(-1)},
       {{Property::FontSize, 20}, 26},
+      {{Property::Width, 0xFFFFFFF0}, 0xFFFFFFFF},
+      {{Property::Left, 0x7FFFFFF0}, 0x7FFFFFFF},
+      {{Property::Left, static_cast<int32_t>(0x80000010)}, 0x80000000},
       {{Property::ComboArrowWidth, 30}, 37},
       {{Property::TextColor, 0xff1cecfe}, 0xff1cecfe},
       {{Property::ImageIndex, 0x12345}, 0x2345},
@@ -140,6 +143,24 @@ TEST(PageTables, RowsBecomeATreeWithTheirLayout) {
   FreeNodeTree(root);
   EXPECT_EQ(first.item, nullptr);
   EXPECT_TRUE(root->properties.empty());
+}
+
+// A row under itself, or two rows under each other, stay out of the tree instead of closing a loop.
+TEST(PageTables, RowsThatWouldCloseALoopStayOut) {
+  constexpr PAGE_RECORD kLooped[] = {
+      {nullptr, 0, ValueType::None, WidgetKind::PageContainer, 0, 10, kRootKey},
+      {nullptr, 0, ValueType::None, WidgetKind::Label, 11, 11, kRowKey},
+      {nullptr, 0, ValueType::None, WidgetKind::Label, 13, 12, kRowKey},
+      {nullptr, 0, ValueType::None, WidgetKind::Label, 12, 13, kRowKey},
+  };
+  std::vector<MENU_NODE> nodes;
+  MENU_NODE* root = BuildPageNodes(nodes, kLooped, kLayout, TextItem);
+  EXPECT_EQ(nodes[1].first_child, nullptr);
+  EXPECT_EQ(nodes[2].parent, &nodes[3]);
+  EXPECT_EQ(nodes[3].parent, nullptr);
+  EXPECT_EQ(FindNodeByKey(&nodes[3], kRootKey), nullptr);
+  FreeNodeTree(root);
+  for (MENU_NODE& node : nodes) FreeNodeTree(&node);
 }
 
 TEST(PageTables, RemovedRowsLeaveOnlyRealRowsCounted) {

@@ -129,6 +129,67 @@ TEST_F(PageTest, ARebuildMakesTheNodesWidgetsAgain) {
   EXPECT_EQ(page.Widget(2).GetView()->GetTop(), 50);
 }
 
+// A page's layout is built again while its widgets live; what they applied stays readable.
+TEST_F(PageTest, AWidgetKeepsItsPropertiesWhenItsNodesListIsBuiltAgain) {
+  Page page;
+  Build(page);
+  ShowPage(page.root, nullptr);
+  FreePropertyList(page[1].properties);
+  page[1].properties.shrink_to_fit();
+  ApplyPropertyTable(*page.root, kLayout);
+  const PropertyList applied = page.Widget(1).GetProperties();
+  ASSERT_EQ(applied.size(), 3u);
+  EXPECT_EQ(applied[0].Id(), Property::Left);
+  EXPECT_EQ(applied[0].AsInt(), 20);
+}
+
+// A page that frees its tree first: the widgets that are still on screen report nothing of the freed items.
+TEST_F(PageTest, WidgetsThatOutliveTheirTreeReportNoItem) {
+  Page page;
+  Build(page);
+  ShowPage(page.root, nullptr);
+  const Weak<CWidget> button = page[2].widget.Get();
+  const Weak<CView> page_view = page.root->View();
+  FreeNodeTree(page.root);
+  ASSERT_TRUE(page_view);
+  EXPECT_EQ(page_view->Options().tag, 0u);
+  EXPECT_EQ(gShownPageItem, nullptr);
+  ASSERT_TRUE(button);
+  EXPECT_FALSE(button->HasCallback());
+  EXPECT_EQ(button->GetUserData(), 0u);
+}
+
+// Views that no page tagged (an overlay, a bare view) are not the view of a page without item.
+TEST_F(PageTest, APageWithoutItemGetsItsOwnWidgets) {
+  CView& untagged = *CView::Create(layer.Get());
+  MENU_NODE page{.item = nullptr, .widget_kind = WidgetKind::PageContainer};
+  ShowPage(&page, nullptr);
+  ASSERT_TRUE(page.widget);
+  EXPECT_NE(page.View(), &untagged);
+  EXPECT_EQ(layer->GetLastChild(), page.View());
+  DestroyNodeWidgets(page);
+}
+
+int gPageTicks = 0;
+void CountPageTicks(uintptr_t, WIDGET_EVENT& event) {
+  if (event.type == WidgetEventType::TickOrPopupState) ++gPageTicks;
+}
+
+// The shown page built again has a new view; the page timer moves to it.
+TEST_F(PageTest, ThePageTimerFollowsAPageBuiltAgain) {
+  Page page;
+  Build(page);
+  ShowPage(page.root, nullptr);
+  page.root->dirty = dirty::kRebuild;
+  ShowPage(page.root, nullptr);
+  ASSERT_TRUE(page.root->widget);
+  page.Widget(0).SetCallback(CountPageTicks);
+  gPageTicks = 0;
+  Start();
+  Settle(2050ms);
+  EXPECT_GE(gPageTicks, 1);
+}
+
 TEST_F(PageTest, TheFactoryMakesAWidgetOfEveryKind) {
   CView& parent = *CView::Create(layer.Get());
   parent.SetBounds(0, 0, 300, 300);

@@ -55,7 +55,8 @@ class CWidget : public CWindow, public ANIMATION_CLIENT {
 
   CWidget* AsWidget() override { return this; }
 
-  // The list has to last as long as the widget may look at it.
+  // The widget keeps a copy of the records, so the caller may rebuild or free its list; bytes that a record points at
+  // have to last as long as the widget may look at them.
   virtual void ApplyProperties(PropertyList properties);
   PropertyList GetProperties() const { return properties_; }
 
@@ -149,7 +150,7 @@ class CWidget : public CWindow, public ANIMATION_CLIENT {
 
   uintptr_t user_data_ = 0;
   WIDGET_EVENT_CALLBACK callback_ = nullptr;
-  PropertyList properties_;
+  std::vector<PropertyRecord> properties_;
   std::vector<uint8_t> opaque_data_;
 
   CAnimation move_animation_;

@@ -1,6 +1,8 @@
 // The properties that every widget understands. Each group takes the records that are its own and skips the rest.
 #include "toolkit/widgets/widget.h"
 
+#include <functional>
+
 namespace {
 
 // The property that sets something for each state, if there is one.
@@ -119,7 +121,12 @@ void Store(CWidget& widget, const PropertyRecord& record) {
 void CWidget::ApplyProperties(PropertyList properties) {
   const Ref view = GetView();  // A new place or size is told to handlers.
   FreePropertyCopies();
-  properties_ = properties;
+  // A widget given its own list again keeps it as it is: the records being applied are that list.
+  const PropertyRecord* const own = properties_.data();
+  const std::less<const PropertyRecord*> before;
+  const bool is_own =
+      !properties_.empty() && !before(properties.data(), own) && before(properties.data(), own + properties_.size());
+  if (!is_own) properties_.assign(properties.begin(), properties.end());
   for (const PropertyRecord& record : properties) {
     ApplyColor(look, record);
     ApplyImage(look, *view, record);
