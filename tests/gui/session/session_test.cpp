@@ -144,6 +144,31 @@ TEST_F(SessionTest, EndsInAnOrderlyWayWhenTheEngineCannotPrepareItsData) {
   EXPECT_EQ(machine.firmware.CurrentOutcome(), Outcome::Returned);
 }
 
+// The small logo's byte is read from what is stored at each entry; a "Setup" too short for it reads 0, and the
+// session writes nothing to it.
+TEST_F(SessionTest, ReadsTheLogoByteAsStoredAndWritesNoSetupByte) {
+  SETUP_VARIABLE full{};
+  full.hide_logo = 1;
+  const Buffer short_setup(offsetof(SETUP_VARIABLE, start_in_easy_mode), 0);
+  const auto store = [](Bytes setup) {
+    ASSERT_EQ(WriteVariable(kSetupVariableName, kSetupVariableGuid, kStoredRuntime, setup), EFI_SUCCESS);
+  };
+  store(BytesOf(full));
+  machine.PowerOn();
+  Start(2);
+  ASSERT_TRUE(InSession());
+  EXPECT_TRUE(gHideLogo);
+  EXPECT_EQ(ReadVariable(kSetupVariableName, kSetupVariableGuid), ToBuffer(BytesOf(full)));
+
+  store(short_setup);
+  Leave();
+  ASSERT_TRUE(InSession());
+  EXPECT_FALSE(gHideLogo);
+  Leave();
+  EXPECT_THAT(results, ElementsAre(EFI_SUCCESS, EFI_SUCCESS));
+  EXPECT_EQ(ReadVariable(kSetupVariableName, kSetupVariableGuid), short_setup);
+}
+
 struct Missing {
   BoardPart part;
   const char* name;
