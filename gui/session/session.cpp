@@ -302,7 +302,12 @@ void EnterGraphicalSession() {
   }
   gSessionPrepared = true;
 
-  if (gAdvancedFrame) ShowStartTab();
+  if (gAdvancedFrame) {
+    ShowStartTab();
+    Trace("graphical setup: first page: form %u\n", gCurrentFormId);
+  } else {
+    Trace("graphical setup: first page: backdrop\n");
+  }
   if (CachedSetupByte(offsetof(SETUP_VARIABLE, start_in_easy_mode))) EnterEasyPage();
 }
 
