@@ -1,6 +1,7 @@
 // Entering and leaving the graphical setup on the simulated board, as the POST flow and other drivers do.
 #include <gmock/gmock.h>
 
+#include "boot/post_services.h"
 #include "engine/host.h"
 #include "engine/post_status.h"
 #include "engine/setup_data.h"
@@ -8,6 +9,7 @@
 #include "engine/text/language.h"
 #include "engine/variables/cache.h"
 #include "gui/menu/page_display.h"
+#include "gui/session/outside.h"
 #include "gui/session/pointer_source.h"
 #include "gui/session/session.h"
 #include "platform/owners.h"
@@ -128,6 +130,25 @@ TEST_F(SessionTest, LeavingWithoutSavingTakesTheFirstLanguageBack) {
   LeaveGraphicalSession();
   EXPECT_EQ(gPlatformLangCache, first);
   Leave();
+}
+
+TEST_F(SessionTest, HandsThePostDialogsToGraphicalOnesWhileItRuns) {
+  machine.PowerOn();
+  POST_SERVICES_PROTOCOL& post = machine.Post();
+  Start();
+  ASSERT_TRUE(InSession());
+  EXPECT_EQ(post.ShowPostMenu, &ShowGraphicalPostMenu);
+  EXPECT_EQ(post.ShowPostMessageBox, &ShowMessageBoxTexts);
+  EXPECT_EQ(post.ShowPostInfoBox, &ShowGraphicalInfoBox);
+  EXPECT_NE(post.StartPostProgress, &StartPostProgress);
+  EXPECT_EQ(post.StartPostProgress(0, 0, 100, 10, 5), EFI_SUCCESS);
+  EXPECT_EQ(post.AdvancePostProgress(), EFI_SUCCESS);
+  Leave();
+  EXPECT_EQ(post.ShowPostMenu, &ShowPostMenu);
+  EXPECT_EQ(post.ShowPostMessageBox, &ShowPostMessageBox);
+  EXPECT_EQ(post.ShowPostInfoBox, &ShowPostInfoBox);
+  EXPECT_EQ(post.StartPostProgress, &StartPostProgress);
+  EXPECT_EQ(post.AdvancePostProgress, &AdvancePostProgress);
 }
 
 // Nothing on the black backdrop could end the session, so it ends at once and says why.
