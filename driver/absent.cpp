@@ -22,14 +22,13 @@
 #include "gui/menu/tree.h"
 #include "gui/pages/advanced_frame.h"
 #include "gui/pages/outside.h"
+#include "gui/session/outside.h"
 #include "gui/session/session.h"
 #include "gui/settings_profiles.h"
 #include "toolkit/host.h"
 
 // The graphical setup
 
-void SignalSetupEnter() {}
-EFI_STATUS RunGraphicalSetup() { return EFI_NOT_FOUND; }
 void RebindMenuTree() {}
 void ShowPendingPage() {}
 std::optional<std::u16string> GetIndicatorText(EFI_STRING_ID, UINT8) { return std::nullopt; }
@@ -39,8 +38,6 @@ EFI_STATUS LaunchSettingsProfiles(SETTINGS_PROFILE_CALLBACK) { return EFI_UNSUPP
 
 // gMessageBoxPage, read through: MENU_NODE* MessageBoxPage()
 MENU_NODE* MessageBoxPage() { return nullptr; }
-// EnterGraphicalSession: void EnterGraphicalSession()
-void EnterGraphicalSession() {}
 // gLastTabItem, read through: MENU_ITEM* LastSelectedTabItem()
 MENU_ITEM* LastSelectedTabItem() { return nullptr; }
 
@@ -51,8 +48,6 @@ void StopOnScreenKeyboard() {}
 ONSCREEN_KEYBOARD_PROTOCOL* GetOnScreenKeyboard() { return nullptr; }
 
 // Leaving the graphical setup
-// LeaveGraphicalSession: void ()
-void LeaveGraphicalSession() {}
 
 // The pages that keep their own state beside the exit actions
 MENU_NODE* gEasyPage = nullptr;
@@ -113,7 +108,22 @@ void FavoritesTabSelected(MENU_ITEM&, const Value*) {}
 // Easy page: void ShowEasyPage(), void ShowAdvancedMode()
 void ShowEasyPage() {}
 void ShowAdvancedMode() {}
-// gHideLogo: bool gHideLogo, read from the "Setup" variable by the session entry
-bool gHideLogo = false;
 // ExpandSpecialControl: void ExpandSpecialControl(MENU_NODE& body, const ControlPtr& control)
 void ExpandSpecialControl(MENU_NODE&, const ControlPtr&) {}
+// No option dialog runs, so a list tells its owner.
+
+// What the session entry calls in the pages and dialogs built beside it. Without them the session shows its black
+// backdrop, and the POST services' own dialogs serve.
+
+// BuildAdvancedFrame, FreeAdvancedFrame, HideTabPages: void (); FindPageNodeByFormId: MENU_NODE* (EFI_FORM_ID);
+
+// BuildEasyPageData, EnterEasyPage: void ()
+void BuildEasyPageData() {}
+void EnterEasyPage() {}
+// BuildDefaultFavorites, LoadFavorites: void ()
+void BuildDefaultFavorites() {}
+void LoadFavorites() {}
+// StartQyFlash: EFI_STATUS (UINTN, UINTN, UINTN)
+EFI_STATUS StartQyFlash(UINTN, UINTN, UINTN) { return EFI_UNSUPPORTED; }
+// OnScreenKeyboardClaimsPoint: bool (INT32 x, INT32 y)
+bool OnScreenKeyboardClaimsPoint(INT32, INT32) { return false; }

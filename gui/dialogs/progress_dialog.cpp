@@ -9,6 +9,7 @@
 #include "gui/menu/layout.h"
 #include "gui/menu/page_display.h"
 #include "gui/menu/tree.h"
+#include "platform/print.h"
 #include "platform/protocols/pointer_driver.h"
 #include "platform/services.h"
 #include "resources/string_ids.h"
@@ -110,9 +111,7 @@ void SetProgressTexts(const CHAR16* title, const CHAR16* text) {
 }
 
 void ShowPercent() {
-  std::u16string label = EngineText(str::kProgressPrefix);
-  for (const char digit : std::to_string(gProgressPercent)) label.push_back(static_cast<char16_t>(digit));
-  label.push_back(u'%');
+  const std::u16string label = EngineText(str::kProgressPrefix) + Format(u"%d%%", gProgressPercent);
   gPercentText = SetStringAllLanguages(kEnginePackage, gPercentText == kInvalidStringId ? 0 : gPercentText, label);
   SetCaption(own::kPercent, gPercentText);
 }

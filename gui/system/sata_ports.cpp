@@ -208,9 +208,10 @@ std::optional<std::u16string> DescribeAtaDrive(Bytes identify) {
   const bool long_sectors =
       (size_info & (kSectorSizeValid | kSectorSizeInvalid)) == kSectorSizeValid && (size_info & kLongLogicalSectors);
   const UINT64 sector_size = long_sectors ? words(kLogicalSectorWordsWord, 2) * 2 : kDefaultSectorSize;
-  const unsigned __int128 bytes = static_cast<unsigned __int128>(sectors) * sector_size;
-  const auto whole = static_cast<UINT64>(bytes / kBytesPerGigabyte);
-  const auto tenth = static_cast<UINT64>(bytes % kBytesPerGigabyte / (kBytesPerGigabyte / 10));
+  // The firmware has no 128-bit division; a drive of more than 2^64 bytes shows the largest size.
+  const UINT64 bytes = sector_size && sectors > UINT64_MAX / sector_size ? UINT64_MAX : sectors * sector_size;
+  const UINT64 whole = bytes / kBytesPerGigabyte;
+  const UINT64 tenth = bytes % kBytesPerGigabyte / (kBytesPerGigabyte / 10);
   return Format(u"%a (%d.%dGB)", model, whole, tenth);
 }
 

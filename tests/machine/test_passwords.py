@@ -42,9 +42,18 @@ def test_the_password_decides_whether_setup_and_the_boot_menu_open(locked, passw
         enter(locked, password)
         locked.wait_for_trace("access probe: waiting for a key")
         locked.press(key)
+        if not restricted and key == "delete":
+            locked.wait_for_trace(r"graphical setup: running")
+            continue
+        if not restricted:
+            # The boot menu boots the item chosen from inside the setup.
+            locked.wait_for_trace(r"graphical setup: boot device menu")
+            locked.press("ret")
         assert locked.wait_for_trace(r"access probe: SystemAccess=(\d)")[1] == str(restricted)
         locked.wait_for_boot()
-        assert ("access probe: setup was entered" in locked.trace) != restricted
+        if restricted:
+            assert "access probe: setup was entered" not in locked.trace
+            assert "graphical setup" not in locked.trace
 
 
 def test_three_wrong_entries_never_boot(locked):

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "gui/session/pointer_source.h"
 #include "platform/protocols/pointer_driver.h"
 #include "tests/support/sim_board.h"
 #include "toolkit/core/application.h"
@@ -61,7 +62,7 @@ class Probe : public CControl, public CTimerTarget {
   EventLog& log_;
 };
 
-class ToolkitTest : public testing::Test, public CPointerSource {
+class ToolkitTest : public testing::Test {
  protected:
   ToolkitTest() {
     EXPECT_TRUE(CRootControl::GetInstance().UseDisplay(*machine.screen->Protocol()));
@@ -69,7 +70,7 @@ class ToolkitTest : public testing::Test, public CPointerSource {
     redraw.cursor_view = &AddBox(Screen(), SkIRect::MakeWH(8, 8), SK_ColorWHITE);
     driver_->SetRange(driver_, 0, 0, Screen().GetWidth(), Screen().GetHeight());
     driver_->Open(driver_, kAllPointingDevices);
-    application.SetPointerSource(this);
+    application.SetPointerSource(&pointer_);
   }
 
   static CView& Screen() { return CRootControl::GetInstance().GetScreenView(); }
@@ -119,23 +120,6 @@ class ToolkitTest : public testing::Test, public CPointerSource {
   EventLog log;
 
  private:
-  EFI_STATUS Poll(POINTER_STATE& state) override {
-    INT32 wheel = 0;
-    PointerButtons buttons{};
-    driver_->Update(driver_);
-    driver_->GetPosition(driver_, &state.x, &state.y, &wheel);
-    driver_->GetButtons(driver_, &buttons);
-    const std::tuple report(state.x, state.y, buttons);
-    if (std::exchange(last_report_, report) == report) return EFI_NOT_READY;
-    state.left = buttons == PointerButtons::PrimaryHeld;
-    state.right = buttons == PointerButtons::SecondaryHeld;
-    state.third = buttons == PointerButtons::Released;
-    state.wheel_up = buttons == PointerButtons::WheelUp;
-    state.wheel_down = buttons == PointerButtons::WheelDown;
-    return EFI_SUCCESS;
-  }
-  void OnLoopPass() override { driver_->OnLoopPass(this); }
-
   POINTER_DRIVER_PROTOCOL* driver_ = LocateProtocol<POINTER_DRIVER_PROTOCOL>();
-  std::tuple<INT32, INT32, PointerButtons> last_report_;
+  CPointerDriverSource pointer_{driver_};
 };

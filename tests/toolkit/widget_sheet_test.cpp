@@ -11,6 +11,7 @@
 #include <map>
 #include <tuple>
 
+#include "gui/session/pointer_source.h"
 #include "platform/protocols/image_resource.h"
 #include "platform/protocols/pointer_driver.h"
 #include "tests/support/sim_board.h"
@@ -51,7 +52,7 @@ struct Screen {
   int page = 0;
 };
 
-class WidgetSheetTest : public testing::TestWithParam<Screen>, public CPointerSource {
+class WidgetSheetTest : public testing::TestWithParam<Screen> {
  protected:
   WidgetSheetTest() {
     gHorizontalScale = static_cast<float>(GetParam().width) / 1024;
@@ -61,7 +62,7 @@ class WidgetSheetTest : public testing::TestWithParam<Screen>, public CPointerSo
     LocateProtocol<IMAGE_RESOURCE_PROTOCOL>()->OpenPackage(&kDefaultImagePackageGuid);
     driver_->SetRange(driver_, 0, 0, GetParam().width, GetParam().height);
     driver_->Open(driver_, kAllPointingDevices);
-    application.SetPointerSource(this);
+    application.SetPointerSource(&pointer_);
   }
   ~WidgetSheetTest() override { gHorizontalScale = gVerticalScale = 1; }
 
@@ -164,21 +165,8 @@ class WidgetSheetTest : public testing::TestWithParam<Screen>, public CPointerSo
   std::vector<Cell> cells;
 
  private:
-  EFI_STATUS Poll(POINTER_STATE& state) override {
-    INT32 wheel = 0;
-    PointerButtons buttons{};
-    driver_->Update(driver_);
-    driver_->GetPosition(driver_, &state.x, &state.y, &wheel);
-    driver_->GetButtons(driver_, &buttons);
-    const std::tuple report(state.x, state.y, buttons);
-    if (std::exchange(last_report_, report) == report) return EFI_NOT_READY;
-    state.left = buttons == PointerButtons::PrimaryHeld;
-    return EFI_SUCCESS;
-  }
-  void OnLoopPass() override { driver_->OnLoopPass(this); }
-
   POINTER_DRIVER_PROTOCOL* driver_ = LocateProtocol<POINTER_DRIVER_PROTOCOL>();
-  std::tuple<INT32, INT32, PointerButtons> last_report_;
+  CPointerDriverSource pointer_{driver_};
 };
 
 TEST_P(WidgetSheetTest, ShowsEveryStateOfEveryClassApart) {

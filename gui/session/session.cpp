@@ -1,0 +1,320 @@
+// The session itself: its root views and shared pages, the swap of the POST services' dialogs, the first page, and
+// the engine's data prepared for editing.
+#include "gui/session/session.h"
+
+#include "boot/host.h"
+#include "boot/post_services.h"
+#include "engine/events.h"
+#include "engine/forms/merge.h"
+#include "engine/hooks.h"
+#include "engine/post_status.h"
+#include "engine/setup_data.h"
+#include "engine/text/language.h"
+#include "engine/values/callbacks.h"
+#include "engine/variables/cache.h"
+#include "engine/variables/defaults.h"
+#include "gui/events/menu_events.h"
+#include "gui/menu/binding.h"
+#include "gui/menu/layout.h"
+#include "gui/menu/page_display.h"
+#include "gui/menu/refresh.h"
+#include "gui/menu/tree.h"
+#include "gui/pages/advanced_frame.h"
+#include "gui/pages/front_pages.h"
+#include "gui/session/outside.h"
+#include "gui/session/session_steps.h"
+#include "platform/debug.h"
+#include "platform/hob.h"
+#include "platform/protocols/post_milestones.h"
+#include "platform/services.h"
+#include "platform/variables.h"
+#include "platform/variables/boot_flow.h"
+#include "platform/variables/setup.h"
+#include "toolkit/core/application.h"
+#include "toolkit/core/redraw_manager.h"
+#include "toolkit/core/root_control.h"
+#include "toolkit/core/screen_scale.h"
+#include "toolkit/host.h"
+#include "toolkit/text/font_table.h"
+#include "toolkit/text/icon_control.h"
+#include "toolkit/text/tooltip.h"
+#include "toolkit/widgets/widget.h"
+
+bool gHideLogo = false;
+MENU_NODE gBackdropPage;
+
+namespace {
+
+// When it reads 0, or is absent, the user has not removed every favourite, and the default ones come back.
+constexpr CHAR16 kFavoritesClearedName[] = u"CheckFavDelAll";
+constexpr EFI_GUID kFavoritesClearedGuid = Guid("4034591C-48EA-4CDC-864F-E7CB61CFD0F2");
+
+// The engine's first page of the setup.
+constexpr EFI_FORM_ID kStartFormId = 10004;
+
+constexpr EFI_STATUS_CODE_VALUE kUserSetupCode = EFI_SOFTWARE_DXE_BS_DRIVER | 0x0007;
+
+// One row taller than the screen, so that no edge of a page beneath shows at the bottom.
+constexpr UINT32 kBackdropKey = 4352;
+constexpr UINT32 kBlack = 0xff000000;
+constexpr LAYOUT_PROPERTY kBackdropLayout[] = {
+    {kBackdropKey, {Property::Left, 0}},
+    {kBackdropKey, {Property::Top, 0}},
+    {kBackdropKey, {Property::Width, 1024}},
+    {kBackdropKey, {Property::Height, 786}},
+    {kBackdropKey, {Property::Background, kBlack}},
+    EndOfNode(kBackdropKey),
+    kEndOfLayout,
+};
+
+std::unique_ptr<MENU_ITEM> gBackdropItem;
+bool gPostServicesReplaced = false;
+
+// A byte of "Setup" beyond what is stored reads 0.
+UINT8 SetupByteAt(Bytes setup, size_t offset) { return offset < setup.size() ? setup[offset] : 0; }
+
+UINT8 StoredSetupByte(size_t offset) {
+  const auto stored = ReadVariable(kSetupVariableName, kSetupVariableGuid);
+  return stored ? SetupByteAt(*stored, offset) : 0;
+}
+
+UINT8 CachedSetupByte(size_t offset) {
+  const auto index = FindVariable(kSetupVariableName, kSetupVariableGuid);
+  return index ? SetupByteAt(GetCachedVariable(*index), offset) : 0;
+}
+
+void GiveWidgets(MENU_NODE* page) {
+  if (!page) return;
+  CreateNodeWidgets(*page);
+  InitNodeWidgets(*page, InitPass::Bind);
+}
+
+void BuildBackdrop() {
+  gBackdropItem = std::make_unique<MENU_ITEM>(MENU_ITEM{.category = ItemCategory::Graphical});
+  gBackdropPage.item = gBackdropItem.get();
+  gBackdropPage.widget_kind = WidgetKind::PageContainer;
+  gBackdropPage.node_key = kBackdropKey;
+  gBackdropPage.dirty = dirty::kValue;
+  gBackdropPage.widget = nullptr;
+  FreePropertyList(gBackdropPage.properties);
+  ApplyPropertyTable(gBackdropPage, kBackdropLayout);
+}
+
+// The tooltip and the cursor float above every page, so they are children of the screen view and live for good.
+void AddFloatingViews() {
+  CRootControl& root = CRootControl::GetInstance();
+  CRedrawManager& redraw = CRedrawManager::GetInstance();
+  CView& screen = root.GetScreenView();
+  gPageLayer = root.GetView();
+  if (!root.tooltip) root.tooltip = &AddControl<CTooltip>(screen);
+  redraw.tooltip_view = root.tooltip->GetView();
+  if (!root.cursor) root.cursor = &AddControl<CIconControl>(screen);
+  CView& cursor = *root.cursor->GetView();
+  cursor.SetLeft(static_cast<int>(gScreenWidth / 2));
+  cursor.SetTop(static_cast<int>(gScreenHeight / 2));
+  redraw.cursor_view = &cursor;
+}
+
+EFI_STATUS EFIAPI IgnorePostProgress(UINTN, UINTN, UINTN, UINTN, UINTN) { return EFI_SUCCESS; }
+EFI_STATUS EFIAPI IgnorePostProgressStep() { return EFI_SUCCESS; }
+
+void UseGraphicalPostDialogs() {
+  auto* const post = LocateProtocol<POST_SERVICES_PROTOCOL>();
+  gPostServicesReplaced = post != nullptr;
+  if (!post) return;
+  post->ShowPostMenu = ShowGraphicalPostMenu;
+  post->ShowPostMessageBox = ShowMessageBoxTexts;
+  post->ShowPostInfoBox = ShowGraphicalInfoBox;
+  post->StartPostProgress = IgnorePostProgress;
+  post->AdvancePostProgress = IgnorePostProgressStep;
+}
+
+void UseTextPostDialogs() {
+  auto* const post = LocateProtocol<POST_SERVICES_PROTOCOL>();
+  if (!gPostServicesReplaced || !post) return;
+  post->ShowPostMenu = ShowPostMenu;
+  post->ShowPostMessageBox = ShowPostMessageBox;
+  post->StartPostProgress = StartPostProgress;
+  post->AdvancePostProgress = AdvancePostProgress;
+  post->ShowPostInfoBox = ShowPostInfoBox;
+  gPostServicesReplaced = false;
+}
+
+bool IsFlashBootMode() {
+  const EFI_BOOT_MODE mode = GetBootMode();
+  return mode == BOOT_ON_FLASH_UPDATE || mode == BOOT_IN_RECOVERY_MODE;
+}
+
+// The engine's side of the first entry. Its status ends the session when it is an error.
+EFI_STATUS PrepareEngineData() {
+  gEnterSetup = false;
+  SignalSetupEnter();
+  if (const EFI_STATUS status = InitHiiSetupData(); EFI_ERROR(status)) return status;
+  BroadcastControlCallback(CALLBACK_ACTION_FORM_OPEN);
+  if (const EFI_STATUS status = BuildDefaultCaches(); EFI_ERROR(status)) return status;
+  if (const EFI_STATUS status = BuildVariableCache(&gOptimalDefaults); EFI_ERROR(status)) return status;
+  BroadcastControlCallback(CALLBACK_ACTION_RETRIEVE);
+  if (gSessionLanguage.empty()) gSessionLanguage = gPlatformLangCache;
+
+  FormsProcessedHook();
+  SetupVariablesReadyHook();
+  if (const auto keyed = FindKeyedVariable()) SetVariableValue(*keyed, 0, BytesOf(UINT16{0}));
+  if (gSessionStartValues.empty()) {
+    for (VariableIndex index = 0; index < VariableCount(); ++index) {
+      gSessionStartValues.push_back(GetCachedVariable(index));
+    }
+  }
+
+  InitSystemInformation();
+  BuildEasyPageData();
+  BuildAdvancedFrame();
+  if (ReadVariableAs<UINT8>(kFavoritesClearedName, kFavoritesClearedGuid).value_or(0) == 0) BuildDefaultFavorites();
+  LoadFavorites();
+  return EFI_SUCCESS;
+}
+
+// The page of the start form, or the first tab when the forms shown have none (another driver's own forms).
+MENU_NODE* FindStartPage() {
+  if (MENU_NODE* start = FindPageNodeByFormId(kStartFormId)) return start;
+  for (PageId id = 0; id < gSetupData.pages.size(); ++id) {
+    const PAGE_INFO* page = GetPageInfo(id);
+    if (!page || !page->IsLive()) continue;
+    if (MENU_NODE* node = FindPageNodeByFormId(page->form_id)) return node;
+  }
+  return nullptr;
+}
+
+void ShowStartTab() {
+  gCurrentPage = gAdvancedFrame;
+  gCurrentItem = gAdvancedFrame->HasItem() ? gAdvancedFrame->item : nullptr;
+  MENU_NODE* const start = FindStartPage();
+  EFI_FORM_ID form_id = kStartFormId;
+  if (start) {
+    gShownEnginePage = start;
+    if (start->HasItem()) {
+      gCurrentPageId = start->item->page_id;
+      form_id = start->item->form_id;
+    }
+  }
+  ShowPage(gAdvancedFrame, static_cast<MENU_ITEM*>(nullptr));
+  HideTabPages();
+  SelectTabByFormId(form_id);
+  gCurrentFormId = form_id;
+  if (CView* view = start ? start->View() : nullptr) {
+    view->SetVisible(true);
+    view->BringToFront();
+    if (CView* first = CView::FindNextFocusable(view->GetFirstChild())) CApplication::GetInstance().SetFocus(first);
+  }
+  gAdvancedReturnItem = gCurrentItem;
+}
+
+}  // namespace
+
+void SignalSetupEnter() {
+  if (gSetupEnterSignalled) return;
+  SignalProtocolGuid(kSetupEnteringGuid);
+  gSetupEnterSignalled = true;
+  SetupEntryHook();
+  if (gPostStatus == PostStatus::EnteringSetup || gPostStatus == PostStatus::InSetup) {
+    if (auto* display = LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>()) SelectWideGraphicsMode(*display);
+  }
+  SignalProtocolGuid(kSetupEnteringGuid);
+  ReportStatusCode(EFI_PROGRESS_CODE, kUserSetupCode);
+}
+
+void BuildSessionPages() {
+  BuildFrontPage();
+  GiveWidgets(gFrontPage);
+  BuildMessageBoxPage();
+  GiveWidgets(gMessageBoxPage);
+  BuildBootOrderPage();
+  GiveWidgets(gBootOrderPage);
+  BuildPasswordPage();
+  GiveWidgets(gPasswordPage);
+  BuildBootNowPage();
+  GiveWidgets(gBootNowPage);
+  BuildOptionPopupPage();
+  GiveWidgets(gOptionPopupPage);
+  BuildProgressPage();
+  GiveWidgets(gProgressPage);
+  BuildBackdrop();
+}
+
+void ReleaseSessionPages() {
+  FreeAdvancedFrame();
+  FreeDialogPages();
+  DestroyNodeWidgets(gBackdropPage);
+  FreePropertyList(gBackdropPage.properties);
+  gBackdropPage.item = nullptr;
+  gBackdropItem.reset();
+  // What is left under the page layer belongs to pages that are made afresh at the next entry.
+  if (CView* layer = gPageLayer.Get()) {
+    for (const Ref<CView>& child : layer->Children()) layer->RemoveChild(*child);
+  }
+  CApplication::GetInstance().ClearFocusList();
+  gShownPage = nullptr;
+  gShownPageItem = nullptr;
+  gCurrentPage = nullptr;
+  gCurrentItem = nullptr;
+  gPageTimerStarted = false;
+  gPageTimer = TimerHandle::None;
+}
+
+EFI_STATUS RunGraphicalSession() {
+  gSessionStatus = EFI_SUCCESS;
+  AddFloatingViews();
+  BuildSessionPages();
+  LoadGuiFonts();
+  UseGraphicalPostDialogs();
+
+  if (gPostStatus == PostStatus::BootMenu) {
+    gEnterSetup = false;
+    RunPostBootMenu();
+    gEnterSetup = true;
+  }
+  gPostStatus = PostStatus::InSetup;
+
+  if (IsFlashBootMode()) {
+    StartQyFlash(0, 0, 0);
+  } else {
+    EnterGraphicalSession();
+  }
+  if (!EFI_ERROR(gSessionStatus)) {
+    if (ReadVariableAs<UINT8>(kEnterUpdateName, kEnterUpdateGuid).value_or(0) == 1) StartQyFlash(0, 0, 0);
+    Trace("graphical setup: running %ux%u\n", gScreenWidth, gScreenHeight);
+    CApplication::GetInstance().Run();
+  }
+  UseTextPostDialogs();
+  return gSessionStatus;
+}
+
+void EnterGraphicalSession() {
+  gHideLogo = StoredSetupByte(offsetof(SETUP_VARIABLE, hide_logo)) != 0;
+  ShowPage(&gBackdropPage, static_cast<MENU_ITEM*>(nullptr));
+  if (!gSessionPrepared) {
+    gSessionStatus = PrepareEngineData();
+    if (EFI_ERROR(gSessionStatus)) {
+      // Nothing could be shown that ends the session, so it ends here; a loop that runs already stops.
+      Trace("graphical setup: the setup data cannot be prepared: %r\n", gSessionStatus);
+      CApplication::GetInstance().Quit();
+      return;
+    }
+  }
+  gSessionPrepared = true;
+
+  if (gAdvancedFrame) {
+    ShowStartTab();
+    Trace("graphical setup: first page: form %u\n", gCurrentFormId);
+  } else {
+    Trace("graphical setup: first page: backdrop\n");
+  }
+  if (CachedSetupByte(offsetof(SETUP_VARIABLE, start_in_easy_mode))) EnterEasyPage();
+}
+
+void LeaveGraphicalSession() {
+  if (GetOnScreenKeyboard()) StopOnScreenKeyboard();
+  if (gPlatformLangCache != gSessionLanguage) {
+    gPlatformLangCache = gSessionLanguage;
+    RefreshStaticPages();
+  }
+}
