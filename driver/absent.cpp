@@ -9,7 +9,6 @@
 #include "gui/dialogs/modal_dialogs.h"
 #include "gui/dialogs/option_popup.h"
 #include "gui/dialogs/password_dialog.h"
-#include "gui/edit_box_dialog.h"
 #include "gui/events/menu_events.h"
 #include "gui/events/outside.h"
 #include "gui/exit/exit_actions.h"
@@ -36,10 +35,6 @@ std::optional<std::u16string> GetIndicatorText(EFI_STRING_ID, UINT8) { return st
 // The settings-profile page
 EFI_STATUS LaunchSettingsProfiles(SETTINGS_PROFILE_CALLBACK) { return EFI_UNSUPPORTED; }
 
-// gMessageBoxPage, read through: MENU_NODE* MessageBoxPage()
-MENU_NODE* MessageBoxPage() { return nullptr; }
-// gLastTabItem, read through: MENU_ITEM* LastSelectedTabItem()
-MENU_ITEM* LastSelectedTabItem() { return nullptr; }
 
 // The on-screen keyboard, which only the graphical setup hosts
 
@@ -73,7 +68,6 @@ MENU_NODE* gFavoritesPage = nullptr;
 // OnFavoritesExit: void (MENU_ITEM& item, const Value* data)
 void OnFavoritesExit(MENU_ITEM&, const Value*) { ShowPage(gCurrentPage, gCurrentItem); }
 MENU_NODE* gFanPage = nullptr;
-MENU_ITEM* FrameRememberedItem() { return nullptr; }
 // StartQyFlashAction: void ()
 void StartQyFlashAction() {}
 // What the menu events call on parts that are not built yet.

@@ -5,7 +5,7 @@
 #include "engine/setup_data_blob.h"
 #include "engine/text/hii_strings.h"
 #include "engine/values/save.h"
-#include "gui/edit_box_dialog.h"
+#include "gui/dialogs/edit_box_dialog.h"
 #include "gui/settings_profiles.h"
 #include "platform/owners.h"
 #include "platform/text.h"

@@ -2,6 +2,7 @@
 // what the last confirmation logged.
 #include <array>
 
+#include "gui/dialogs/dialog_looks.h"
 #include "gui/dialogs/message_box.h"
 #include "gui/exit/change_log.h"
 #include "gui/exit/outside.h"
@@ -193,9 +194,10 @@ PageItemChoice ChooseItem(const PAGE_RECORD& record) {
   switch (record.own_id) {
     case row::kRoot: return {kDialogRoot, nullptr};
     case row::kTitle:
-    case row::kQuestion:
+    case row::kQuestion: return {kCaption, nullptr};
+    // The menu tree carries a button's press to its item as a change, as on the dialogs' buttons.
     case row::kOk:
-    case row::kCancel: return {kCaption, nullptr};
+    case row::kCancel: return {kCaption, DialogItemData(record)};
     case row::kList: {
       auto data = std::make_unique<LIST_ITEM_DATA>();
       data->on_list = kOnList;

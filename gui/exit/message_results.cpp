@@ -13,6 +13,7 @@
 #include "gui/dialogs/password_dialog.h"
 #include "gui/exit/exit_actions.h"
 #include "gui/exit/outside.h"
+#include "gui/frame/advanced_frame.h"
 #include "gui/menu/page_display.h"
 #include "gui/menu/refresh.h"
 #include "gui/menu/tree.h"
@@ -33,7 +34,7 @@ void ShowCurrentPage() { ShowPage(gCurrentPage, gCurrentItem); }
 // After values changed wholesale: the frame goes back to the row that had its focus.
 void ShowCurrentPageAfterReload() {
   MENU_ITEM* focus = gCurrentItem;
-  if (gCurrentPage && gCurrentPage == gAdvancedFrame) focus = FrameRememberedItem();
+  if (gCurrentPage && gCurrentPage == gAdvancedFrame) focus = gLastTabItem;
   ShowPage(gCurrentPage, focus);
 }
 

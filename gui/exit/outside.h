@@ -1,5 +1,5 @@
 // What the exit actions reach on pages that keep their own state: the front page's layout, the boot-order page's
-// edited order, the easy page, the favourites, the fan page, the advanced frame's remembered row and the flash utility.
+// edited order, the easy page, the favourites, the fan page and the flash utility.
 #pragma once
 
 #include <vector>
@@ -43,9 +43,6 @@ extern MENU_NODE* gFavoritesPage;
 void OnFavoritesExit(MENU_ITEM& item, const Value* data);
 
 extern MENU_NODE* gFanPage;
-
-// The row of the advanced frame that had the focus last; null for none.
-MENU_ITEM* FrameRememberedItem();
 
 // Exit action 0x27: the flash utility.
 void StartQyFlashAction();

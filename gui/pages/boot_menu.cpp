@@ -199,7 +199,7 @@ void ShowGraphicalBootMenu() {
   if (BootMenuItemCount() == 0) {
     const std::optional<std::u16string> title = GetHiiString(kEnginePackage, str::kBootMenuTitle);
     const std::optional<std::u16string> text = GetHiiString(kEnginePackage, str::kNoBootableDevices);
-    ShowMessageBoxTexts(title ? title->c_str() : u"", text ? text->c_str() : u"", kMessageBoxOkOnly, nullptr);
+    ShowMessageBoxTexts(title ? title->c_str() : u"", text ? text->c_str() : u"", kMessageBoxOk, nullptr);
     return;
   }
   FreeBootMenuPage();

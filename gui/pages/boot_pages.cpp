@@ -246,8 +246,9 @@ MENU_NODE* FindBySubtype(MENU_NODE* node, ItemSubtype subtype) {
 }
 
 void AskBeforeLeaving(UINT32 result) {
-  FillMessageBoxPage(gMessageDescriptors[kSaveAndExitMessageRow], result);
-  ShowPage(MessageBoxPage(), static_cast<MENU_ITEM*>(nullptr));
+  if (!gMessageBoxPage) return;
+  FillMessageBoxPage(StandardMessage(MessageRow::SaveAndExit), result);
+  ShowPage(gMessageBoxPage, static_cast<MENU_ITEM*>(nullptr));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/setup_data.h"
 #include "engine/text/language.h"
 #include "engine/variables/cache.h"
+#include "gui/frame/advanced_frame.h"
 #include "gui/menu/binding.h"
 #include "gui/menu/layout.h"
 #include "gui/menu/page_display.h"
@@ -109,7 +110,7 @@ void PickLanguage(INT32 index) {
     if (!code.empty() && code != gPlatformLangCache) gPlatformLangCache = code;
   }
   if (!gCurrentPage) return;
-  MENU_ITEM* const focus = gCurrentPage == gAdvancedFrame ? LastSelectedTabItem() : gCurrentItem;
+  MENU_ITEM* const focus = gCurrentPage == gAdvancedFrame ? gLastTabItem : gCurrentItem;
   ShowPage(gCurrentPage, focus);
   RefreshStaticPages();
   ApplyDirtyLevel(*gCurrentPage);

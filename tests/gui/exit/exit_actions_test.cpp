@@ -1,5 +1,5 @@
-// Leaving and saving the setup as a user does: change questions, press F10 or answer a confirmation, then look at
-// NVRAM, the change list and the event log.
+// Leaving and saving the setup as a user does: change questions, press F10 or answer a confirmation on the message box
+// with its keys, then look at the box, NVRAM, the change list and the event log.
 #include <gmock/gmock.h>
 
 #include "board/setup_forms/setup.forms.h"
@@ -10,6 +10,7 @@
 #include "engine/values/save.h"
 #include "engine/variables/defaults.h"
 #include "gui/dialogs/message_box.h"
+#include "gui/dialogs/modal_dialogs.h"
 #include "gui/exit/change_log.h"
 #include "gui/exit/exit_actions.h"
 #include "gui/exit/outside.h"
@@ -18,14 +19,17 @@
 #include "gui/pages/advanced_frame.h"
 #include "gui/pages/front_pages.h"
 #include "gui/session/session.h"
+#include "platform/text.h"
 #include "platform/uefi/global_variables.h"
 #include "platform/variables.h"
+#include "tests/gui/dialogs/dialog_fixture.h"
 #include "tests/support/sim_board.h"
 #include "tests/support/stored_options.h"
 #include "toolkit/core/application.h"
 #include "toolkit/core/input_router.h"
 #include "toolkit/core/root_control.h"
 #include "toolkit/widgets/drop_down_list.h"
+#include "toolkit/widgets/widget.h"
 
 // Of boot/options/option_list.h, whose OptionList is not the one of the widgets.
 void BuildBootOptionLists();
@@ -36,6 +40,7 @@ using namespace board::forms;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::SizeIs;
+using namespace sim::key;
 
 constexpr EFI_GUID kSetupGuid = Guid("EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9");
 
@@ -57,10 +62,64 @@ class ExitActions : public testing::Test {
     for (VariableIndex index = 0; index < VariableCount(); ++index) {
       gSessionStartValues.push_back(GetVariableCachedOrRead(index));
     }
-    gMessageBoxPage = &message_box;
+    // The screen, with the dialog pages over the page layer.
+    ASSERT_TRUE(CRootControl::GetInstance().UseDisplay(*machine.screen->Protocol()));
+    CView& root = *CRootControl::GetInstance().GetView();
+    layer = CView::Create(&root);
+    layer->SetBounds(0, 0, root.GetWidth(), root.GetHeight());
+    gPageLayer = layer.Get();
+    BuildDialogPages();
+    ASSERT_NE(gMessageBoxPage, nullptr);
     gAdvancedFrame = gCurrentPage = &frame;
     ShowPage(&frame, static_cast<MENU_ITEM*>(nullptr));
     machine.firmware.VariableWrites().clear();
+  }
+
+  void TearDown() override { FreeDialogPages(); }
+
+  // The setup's loop, which reads the keys; it ends when an exit action quits.
+  void StartLoop() {
+    machine.firmware.Start([] { CApplication::GetInstance().Run(); });
+    Settle();
+  }
+  // Runs `call` inside the loop, as a key's handler would.
+  void InLoop(std::function<void()> call) {
+    shots_.push_back(std::make_unique<OneShot>(std::move(call)));
+    shots_.back()->Start();
+  }
+  bool Until(const std::function<bool()>& condition) {
+    return machine.firmware.RunUntil(condition, std::chrono::seconds(5));
+  }
+  void Settle() { machine.firmware.RunFor(std::chrono::milliseconds(200)); }
+
+  // Shows a confirmation from inside the loop and waits until the box is on the screen with `title`.
+  void Ask(void (*confirm)(), const std::string& title) {
+    InLoop(confirm);
+    ASSERT_TRUE(Until([] { return gShownPage == gMessageBoxPage; }));
+    Settle();
+    EXPECT_EQ(BoxShows(kBoxTitle), title);
+  }
+
+  // What a node of the message box shows on the screen, and whether it is there at all.
+  static MENU_NODE* BoxNode(UINT32 own_id) {
+    const auto find = [](auto& self, MENU_NODE* node, UINT32 id) -> MENU_NODE* {
+      if (!node || node->record_id == id) return node;
+      for (MENU_NODE* child = node->first_child; child; child = child->next) {
+        if (MENU_NODE* found = self(self, child, id)) return found;
+      }
+      return nullptr;
+    };
+    return find(find, gMessageBoxPage, own_id);
+  }
+  static std::string BoxShows(UINT32 own_id) {
+    MENU_NODE* node = BoxNode(own_id);
+    CWidget* widget = node ? node->widget.Get() : nullptr;
+    const auto* text = widget ? std::get_if<std::u16string>(&widget->GetDisplayValue()) : nullptr;
+    return text ? Narrow(*text) : "<nothing>";
+  }
+  static bool BoxHas(UINT32 own_id) {
+    MENU_NODE* node = BoxNode(own_id);
+    return node && node->View() && node->View()->GetParent() && node->View()->IsVisible();
   }
 
   static const CONTROL_INFO& Control(EFI_QUESTION_ID id) {
@@ -102,16 +161,20 @@ class ExitActions : public testing::Test {
 
   bool Quitting() const { return CApplication::GetInstance().IsQuitting(); }
 
+  // Own ids of the message box's title, text and buttons.
+  static constexpr UINT32 kBoxTitle = 65;
+  static constexpr UINT32 kBoxText = 66;
+  static constexpr UINT32 kBoxCancel = 68;
   static constexpr UINT32 kSaveResetListKey = 40977;
   static constexpr UINT32 kLastModifiedListKey = 40976;
   static constexpr UINT8 kOn = 1;
 
   static inline std::vector<std::u16string> messages;
   SimBoard machine;
+  Ref<CView> layer;
+  std::vector<std::unique_ptr<OneShot>> shots_;
   MENU_ITEM frame_item{.category = ItemCategory::Graphical};
   MENU_NODE frame{.item = &frame_item};
-  MENU_ITEM box_item{.category = ItemCategory::Graphical};
-  MENU_NODE message_box{.item = &box_item};
   MENU_ITEM front_item{.category = ItemCategory::Graphical};
   MENU_NODE front{.item = &front_item};
 };
@@ -149,12 +212,6 @@ TEST_F(ExitActions, F10ListsTheChangesAndOkSavesThemLogsThemAndResets) {
 }
 
 TEST_F(ExitActions, TheSaveAndResetPageShowsItsListOnScreenWithTheFocusOnOk) {
-  ASSERT_TRUE(CRootControl::GetInstance().UseDisplay(*machine.screen->Protocol()));
-  CView& root = *CRootControl::GetInstance().GetView();
-  Ref<CView> layer = CView::Create(&root);
-  layer->SetBounds(0, 0, root.GetWidth(), root.GetHeight());
-  gPageLayer = layer.Get();
-
   Set(question::kFastBoot, BytesOf(UINT8{kOn}));
   OnSaveAndResetHotKey();
   MENU_NODE* list = FindNodeByKey(gSaveResetPage, kSaveResetListKey);
@@ -214,64 +271,74 @@ TEST_F(ExitActions, AChangeUndoneBeforeTheSaveIsNotLogged) {
 
 TEST_F(ExitActions, CancelAndEscapeWriteNothing) {
   Set(question::kFastBoot, BytesOf(UINT8{kOn}));
-  OnSaveAndResetHotKey();
-  ListedLines(gSaveResetPage, kSaveResetListKey);
-  MENU_NODE* cancel = FindNodeByKey(gSaveResetPage, kSaveResetOkKey + 1);
-  cancel->item->data->on_activate(*cancel->item, nullptr);
-  EXPECT_EQ(gShownPage, &frame);
+  StartLoop();
+  // F10's page, left by its Cancel button.
+  InLoop(OnSaveAndResetHotKey);
+  ASSERT_TRUE(Until([] { return gSaveResetPage && gShownPage == gSaveResetPage; }));
+  Settle();
+  machine.keyboard->PressSlowly({kRight, kEnter});
+  ASSERT_TRUE(Until([this] { return gShownPage == &frame; }));
 
-  ConfirmSaveAndExit();
-  EXPECT_EQ(gShownPage, &message_box);
-  OnMessageBoxCancel(box_item, nullptr);
-  EXPECT_EQ(gShownPage, &frame);
-  EXPECT_THAT(machine.firmware.VariableWrites(), IsEmpty());
-  EXPECT_FALSE(Quitting());
+  // Cancel on the box, and Esc on it, go back to the page without a write.
+  const std::vector<std::pair<const char*, std::vector<sim::Key>>> refusals = {{"Cancel", {kRight, kEnter}},
+                                                                               {"Esc", {kEscape}}};
+  for (const auto& [name, keys] : refusals) {
+    SCOPED_TRACE(name);
+    Ask(ConfirmSaveAndExit, "Save & Exit Setup");
+    EXPECT_EQ(BoxShows(kBoxText), "Save configuration and exit?");
+    machine.keyboard->PressSlowly(keys);
+    ASSERT_TRUE(Until([this] { return gShownPage == &frame; }));
+    EXPECT_THAT(machine.firmware.VariableWrites(), IsEmpty());
+    EXPECT_FALSE(Quitting());
+  }
 
   // Esc on the frame asks first; Ok discards and goes to the front page with no setting written.
   gFrontPage = &front;
-  OnEscapeHotKey();
-  EXPECT_EQ(gShownPage, &message_box);
-  OnMessageBoxOk(box_item, nullptr);
+  Ask(OnEscapeHotKey, "Exit Without Saving");
+  EXPECT_EQ(BoxShows(kBoxText), "Quit without saving?");
+  machine.keyboard->Press(kEnter);
+  ASSERT_TRUE(Until([this] { return gShownPage == &front; }));
   EXPECT_EQ(Cached(question::kFastBoot)[0], 0);
-  EXPECT_EQ(gShownPage, &front);
   EXPECT_EQ(StoredSetupByte(setup_store::offset::kFastBoot), 0);
   for (const sim::Variable& write : machine.firmware.VariableWrites()) EXPECT_NE(write.name, u"Setup");
 }
 
 TEST_F(ExitActions, EachConfirmationDoesWhatItSays) {
-  const auto answer = [this](void (*confirm)()) {
-    confirm();
-    EXPECT_EQ(gShownPage, &message_box);
-    OnMessageBoxOk(box_item, nullptr);
+  StartLoop();
+  const auto answer = [this](void (*confirm)(), const std::string& title) {
+    Ask(confirm, title);
+    machine.keyboard->Press(kEnter);
+    EXPECT_TRUE(Until([this] { return gShownPage != gMessageBoxPage || Quitting(); }));
   };
 
   // Save values and stay, then a change that "Exit Without Saving" throws away; the reset of the save stays pending.
   Set(question::kFastBoot, BytesOf(UINT8{kOn}));
   gResetRequired = true;
-  answer(ConfirmSaveSetupValues);
+  answer(ConfirmSaveSetupValues, "Save Setup Values");
   EXPECT_EQ(StoredSetupByte(setup_store::offset::kFastBoot), kOn);
   EXPECT_TRUE(gValuesSaved);
   EXPECT_FALSE(Quitting());
+  EXPECT_EQ(gShownPage, &frame);
 
   // Previous values: back to what was saved.
   Set(question::kPostDelay, BytesOf(UINT16{4}));
-  answer(ConfirmLoadPreviousValues);
+  answer(ConfirmLoadPreviousValues, "Load Previous Values");
   EXPECT_EQ(Cached(question::kPostDelay), (Buffer{10, 0}));
   EXPECT_FALSE(Quitting());
 
   // User defaults: saved as they are, restored after another change.
   Set(question::kPostDelay, BytesOf(UINT16{7}));
-  answer(ConfirmSaveUserDefaults);
+  answer(ConfirmSaveUserDefaults, "Save Values as User Defaults");
   Set(question::kPostDelay, BytesOf(UINT16{8}));
-  answer(ConfirmRestoreUserDefaults);
+  answer(ConfirmRestoreUserDefaults, "Restore User Defaults");
   EXPECT_EQ(Cached(question::kPostDelay), (Buffer{7, 0}));
 
   // Optimized defaults: the forms' own.
-  answer(ConfirmLoadOptimizedDefaults);
+  answer(ConfirmLoadOptimizedDefaults, "Load Optimized Defaults");
   EXPECT_EQ(Cached(question::kPostDelay), (Buffer{10, 0}));
   EXPECT_EQ(Cached(question::kFastBoot)[0], 0);
 
-  answer(ConfirmExitWithoutSaving);
+  answer(ConfirmExitWithoutSaving, "Exit Without Saving");
   EXPECT_EQ(Cached(question::kFastBoot)[0], kOn);
   EXPECT_TRUE(gResetRequired);
   EXPECT_FALSE(gValuesSaved);
@@ -280,9 +347,11 @@ TEST_F(ExitActions, EachConfirmationDoesWhatItSays) {
 
 TEST_F(ExitActions, ResetWithoutSavingWritesNothing) {
   Set(question::kFastBoot, BytesOf(UINT8{kOn}));
-  ConfirmResetWithoutSaving();
-  OnMessageBoxOk(box_item, nullptr);
-  EXPECT_TRUE(Quitting());
+  StartLoop();
+  Ask(ConfirmResetWithoutSaving, "Reset Without Saving");
+  EXPECT_EQ(BoxShows(kBoxText), "Reset without saving?");
+  machine.keyboard->Press(kEnter);
+  ASSERT_TRUE(Until([this] { return Quitting(); }));
   EXPECT_TRUE(gResetRequired);
   EXPECT_THAT(machine.firmware.VariableWrites(), IsEmpty());
 }
@@ -331,30 +400,53 @@ TEST_F(ExitActions, AFailedWriteShowsAnErrorAndStays) {
   machine.firmware.FilterWrites(
       [](const sim::Variable& variable) { return variable.name == u"Setup" ? EFI_DEVICE_ERROR : EFI_SUCCESS; });
   messages.clear();
-  CarryOutMessageOk(MessageResult::SaveAndExit);
-  EXPECT_THAT(messages, ElementsAre(u"ERROR: The settings could not be saved (Device Error). Setup stays open."));
-  EXPECT_FALSE(Quitting());
-  EXPECT_EQ(gShownPage, &frame);
+  StartLoop();
+  // The error box comes over the page, with one Ok that leads back to it.
+  const auto error_then_back = [this] {
+    ASSERT_TRUE(Until([] { return BoxShows(kBoxTitle) == "ERROR"; }));
+    Settle();
+    EXPECT_EQ(gShownPage, gMessageBoxPage);
+    EXPECT_EQ(BoxShows(kBoxText), "The settings could not be saved (Device Error). Setup stays open.");
+    EXPECT_FALSE(BoxHas(kBoxCancel));
+    machine.keyboard->Press(kEnter);
+    ASSERT_TRUE(Until([this] { return gShownPage == &frame; }));
+    EXPECT_FALSE(Quitting());
+  };
 
-  OnSaveAndResetHotKey();
-  ListedLines(gSaveResetPage, kSaveResetListKey);
-  SaveAndResetConfirmed(frame_item, nullptr);
-  EXPECT_THAT(messages, SizeIs(2));
-  EXPECT_FALSE(Quitting());
+  Ask(ConfirmSaveAndExit, "Save & Exit Setup");
+  machine.keyboard->Press(kEnter);
+  error_then_back();
+
+  // The same from F10's page, whose Ok has the focus: nothing logged, no reset.
+  InLoop(OnSaveAndResetHotKey);
+  ASSERT_TRUE(Until([] { return gSaveResetPage && gShownPage == gSaveResetPage; }));
+  Settle();
+  machine.keyboard->Press(kEnter);
+  error_then_back();
   EXPECT_FALSE(gResetRequired);
   EXPECT_FALSE(ReadVariable(kBiosEventLogName, kSetupVendorGuid));
+  // The box is the setup's own, not the one that serves the POST.
+  EXPECT_THAT(messages, IsEmpty());
 }
 
 TEST_F(ExitActions, TheBootOrderPageWritesOptionNumbersAndTheCacheFollows) {
   const UINT16 disabled = SummarizeBootOptions().disabled_number;
   ASSERT_EQ(ReadArray<UINT16>(GetCachedVariable(var::kBootOrder)), (Numbers{1, 2, disabled}));
   EditedBootOrder() = {2, 1, disabled};
-  gFrontPage = &frame;
-  CarryOutMessageOk(MessageResult::WriteBootOrder);
+  gFrontPage = &front;
+  // The boot-order page's back button asks first; Ok writes the order.
+  StartLoop();
+  Ask(
+      [] {
+        MENU_ITEM back{.category = ItemCategory::Graphical};
+        ConfirmBootOrderLeave(back, nullptr);
+      },
+      "Save & Exit Setup");
+  machine.keyboard->Press(kEnter);
+  ASSERT_TRUE(Until([this] { return gShownPage == &front; }));
   EXPECT_EQ(StoredOrder(), (Numbers{2, 1, 3}));
   EXPECT_EQ(ReadArray<UINT16>(GetCachedVariable(var::kBootOrder)), (Numbers{2, 1, disabled}));
   EXPECT_THAT(EditedBootOrder(), IsEmpty());
-  EXPECT_EQ(gShownPage, gFrontPage);
 
   // A later save keeps that order.
   SaveAllValues();
