@@ -181,6 +181,8 @@ void CarryOutMessageOk(MessageResult result) {
       return ShowCurrentPage();
     case MessageResult::LoadPreviousValues:
       DiscardChanges();
+      // Going back to the stored values throws away an order edited on the easy page too, so that F10 cannot bring
+      // it back.
       FreeQyBootOrder();
       TakeStoredLanguage();
       RefreshStaticPages();
