@@ -206,6 +206,8 @@ void CarryOutMessageOk(MessageResult result) {
     case MessageResult::RetryPassword: return RetryPassword();
     case MessageResult::Modal:
       EndModalBox(0);
+      // The refresh is to be skipped after a rebinding whose last control stores into a boot or driver deletion
+      // list; nothing records that yet, so the pages are refreshed after every modal box.
       if (gCurrentPage) RefreshPageControls(*gCurrentPage);
       return ShowCurrentPage();
     case MessageResult::BootNowNotice:
