@@ -278,6 +278,21 @@ TEST_F(ExitActions, EachConfirmationDoesWhatItSays) {
   EXPECT_TRUE(Quitting());
 }
 
+TEST_F(ExitActions, LeavingWithoutSavingKeepsAResetOnlyAfterASave) {
+  // Without a save earlier in this run, a reset that an unsaved change asked for goes with the change.
+  gFrontPage = &front;
+  for (void (*confirm)() : {ConfirmExitWithoutSaving, OnEscapeHotKey}) {
+    Set(question::kFastBoot, BytesOf(UINT8{kOn}));
+    gResetRequired = true;
+    ShowPage(&frame, static_cast<MENU_ITEM*>(nullptr));
+    confirm();
+    OnMessageBoxOk(box_item, nullptr);
+    EXPECT_FALSE(gResetRequired);
+    EXPECT_EQ(Cached(question::kFastBoot)[0], 0);
+  }
+  for (const sim::Variable& write : machine.firmware.VariableWrites()) EXPECT_NE(write.name, u"Setup");
+}
+
 TEST_F(ExitActions, ResetWithoutSavingWritesNothing) {
   Set(question::kFastBoot, BytesOf(UINT8{kOn}));
   ConfirmResetWithoutSaving();
@@ -298,6 +313,20 @@ TEST_F(ExitActions, HotKeysActOnlyWhereTheyBelong) {
   // Esc elsewhere goes back to the current page without asking.
   OnEscapeHotKey();
   EXPECT_EQ(gShownPage, &frame);
+
+  // On the easy page F1 and F2 do nothing; F5 asks for the optimized defaults and F10 lists the changes.
+  gEasyPage = &other;
+  ShowPage(&other, static_cast<MENU_ITEM*>(nullptr));
+  OnGeneralHelpHotKey();
+  OnPreviousValuesHotKey();
+  EXPECT_EQ(gShownPage, &other);
+  OnOptimizedDefaultsHotKey();
+  EXPECT_EQ(gShownPage, &message_box);
+  ShowPage(&other, static_cast<MENU_ITEM*>(nullptr));
+  OnSaveAndResetHotKey();
+  EXPECT_EQ(gShownPage, gSaveResetPage);
+  gEasyPage = nullptr;
+
   EXPECT_EQ(FindExitAction(0x109), &ShowSaveAndResetPage);
   EXPECT_EQ(FindExitAction(8), nullptr);
 }
