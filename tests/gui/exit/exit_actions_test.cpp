@@ -54,6 +54,7 @@ class ExitActions : public testing::Test {
     };
     ASSERT_EQ(ReloadSetupData(), EFI_SUCCESS);
     // What the first entry into the graphical setup keeps, and the pages it shows.
+    gSessionStartValues.clear();
     for (VariableIndex index = 0; index < VariableCount(); ++index) {
       gSessionStartValues.push_back(GetVariableCachedOrRead(index));
     }
@@ -210,6 +211,14 @@ TEST_F(ExitActions, AChangeUndoneBeforeTheSaveIsNotLogged) {
   SaveAndResetConfirmed(frame_item, nullptr);
   EXPECT_FALSE(ReadVariable(kBiosEventLogName, kSetupVendorGuid));
   EXPECT_TRUE(Quitting());
+}
+
+TEST_F(ExitActions, AValueThatIsNoneOfTheOptionsIsListedAsTheFirst) {
+  const CONTROL_INFO& fast_boot = Control(question::kFastBoot);
+  gSessionStartValues[fast_boot.variable][GetIfrVarOffset(fast_boot)] = kOn;
+  Set(question::kFastBoot, BytesOf(UINT8{7}));
+  OnSaveAndResetHotKey();
+  EXPECT_THAT(ListedLines(gSaveResetPage, kSaveResetListKey), ElementsAre(u"Fast Boot [Enabled]->[Disabled]"));
 }
 
 TEST_F(ExitActions, CancelAndEscapeWriteNothing) {
