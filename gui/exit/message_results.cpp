@@ -182,6 +182,8 @@ void CarryOutMessageOk(MessageResult result) {
       return ShowCurrentPage();
     case MessageResult::LoadPreviousValues:
       DiscardChanges();
+      // Going back to the stored values throws away an order edited on the easy page too, so that F10 cannot bring
+      // it back.
       FreeQyBootOrder();
       TakeStoredLanguage();
       RefreshStaticPages();
@@ -205,6 +207,8 @@ void CarryOutMessageOk(MessageResult result) {
     case MessageResult::RetryPassword: return RetryPassword();
     case MessageResult::Modal:
       EndModalBox(0);
+      // The refresh is to be skipped after a rebinding whose last control stores into a boot or driver deletion
+      // list; nothing records that yet, so the pages are refreshed after every modal box.
       if (gCurrentPage) RefreshPageControls(*gCurrentPage);
       return ShowCurrentPage();
     case MessageResult::BootNowNotice:

@@ -59,6 +59,7 @@ class ExitActions : public testing::Test {
     };
     ASSERT_EQ(ReloadSetupData(), EFI_SUCCESS);
     // What the first entry into the graphical setup keeps, and the pages it shows.
+    gSessionStartValues.clear();
     for (VariableIndex index = 0; index < VariableCount(); ++index) {
       gSessionStartValues.push_back(GetVariableCachedOrRead(index));
     }
@@ -269,6 +270,14 @@ TEST_F(ExitActions, AChangeUndoneBeforeTheSaveIsNotLogged) {
   EXPECT_TRUE(Quitting());
 }
 
+TEST_F(ExitActions, AValueThatIsNoneOfTheOptionsIsListedAsTheFirst) {
+  const CONTROL_INFO& fast_boot = Control(question::kFastBoot);
+  gSessionStartValues[fast_boot.variable][GetIfrVarOffset(fast_boot)] = kOn;
+  Set(question::kFastBoot, BytesOf(UINT8{7}));
+  OnSaveAndResetHotKey();
+  EXPECT_THAT(ListedLines(gSaveResetPage, kSaveResetListKey), ElementsAre(u"Fast Boot [Enabled]->[Disabled]"));
+}
+
 TEST_F(ExitActions, CancelAndEscapeWriteNothing) {
   Set(question::kFastBoot, BytesOf(UINT8{kOn}));
   StartLoop();
@@ -345,6 +354,21 @@ TEST_F(ExitActions, EachConfirmationDoesWhatItSays) {
   EXPECT_TRUE(Quitting());
 }
 
+TEST_F(ExitActions, LeavingWithoutSavingKeepsAResetOnlyAfterASave) {
+  // Without a save earlier in this run, a reset that an unsaved change asked for goes with the change.
+  gFrontPage = &front;
+  for (void (*confirm)() : {ConfirmExitWithoutSaving, OnEscapeHotKey}) {
+    Set(question::kFastBoot, BytesOf(UINT8{kOn}));
+    gResetRequired = true;
+    ShowPage(&frame, static_cast<MENU_ITEM*>(nullptr));
+    confirm();
+    OnMessageBoxOk(box_item, nullptr);
+    EXPECT_FALSE(gResetRequired);
+    EXPECT_EQ(Cached(question::kFastBoot)[0], 0);
+  }
+  for (const sim::Variable& write : machine.firmware.VariableWrites()) EXPECT_NE(write.name, u"Setup");
+}
+
 TEST_F(ExitActions, ResetWithoutSavingWritesNothing) {
   Set(question::kFastBoot, BytesOf(UINT8{kOn}));
   StartLoop();
@@ -367,6 +391,20 @@ TEST_F(ExitActions, HotKeysActOnlyWhereTheyBelong) {
   // Esc elsewhere goes back to the current page without asking.
   OnEscapeHotKey();
   EXPECT_EQ(gShownPage, &frame);
+
+  // On the easy page F1 and F2 do nothing; F5 asks for the optimized defaults and F10 lists the changes.
+  gEasyPage = &other;
+  ShowPage(&other, static_cast<MENU_ITEM*>(nullptr));
+  OnGeneralHelpHotKey();
+  OnPreviousValuesHotKey();
+  EXPECT_EQ(gShownPage, &other);
+  OnOptimizedDefaultsHotKey();
+  EXPECT_EQ(gShownPage, &message_box);
+  ShowPage(&other, static_cast<MENU_ITEM*>(nullptr));
+  OnSaveAndResetHotKey();
+  EXPECT_EQ(gShownPage, gSaveResetPage);
+  gEasyPage = nullptr;
+
   EXPECT_EQ(FindExitAction(0x109), &ShowSaveAndResetPage);
   EXPECT_EQ(FindExitAction(8), nullptr);
 }
