@@ -257,10 +257,12 @@ std::vector<UINT16>& EditedBootOrder() {
   return edited;
 }
 
+// A setup that runs again in the same boot builds the pages again: the old entries and widgets go first.
 void BuildBootOrderPage() {
   if (gBootOrderPage) {
     if (MENU_NODE* list = FindBySubtype(gBootOrderPage, graphical_item::kBootOrder))
       DropEntries(*list, gBootOrderEntries);
+    DestroyNodeWidgets(*gBootOrderPage);
     FreeNodeTree(gBootOrderPage);
   }
   gBootOrderPage = BuildBootPage(gBootOrderNodes, kBootOrderRecords, kBootOrderLayout, BootOrderItem);
@@ -289,6 +291,7 @@ EFI_STATUS BuildBootOrderList() {
 void BuildBootNowPage() {
   if (gBootNowPage) {
     if (MENU_NODE* list = FindBySubtype(gBootNowPage, now_item::kEntries)) DropEntries(*list, gBootNowEntries);
+    DestroyNodeWidgets(*gBootNowPage);
     FreeNodeTree(gBootNowPage);
   }
   gBootNowPage = BuildBootPage(gBootNowNodes, kBootNowRecords, kBootNowLayout, BootNowItem);

@@ -5,6 +5,7 @@
 
 #include "boot/launch/launcher.h"
 #include "boot/logo/graphics_modes.h"
+#include "gui/menu/binding.h"
 #include "gui/menu/layout.h"
 #include "gui/menu/page_display.h"
 #include "gui/menu/tree.h"
@@ -216,7 +217,11 @@ std::vector<MENU_NODE> gFrontPageNodes;
 }  // namespace
 
 void BuildFrontPage() {
-  if (gFrontPage) FreeNodeTree(gFrontPage);
+  // A setup that runs again in the same boot builds the page again: the widgets of the old nodes go first.
+  if (gFrontPage) {
+    DestroyNodeWidgets(*gFrontPage);
+    FreeNodeTree(gFrontPage);
+  }
   size_t tiles = 0;
   for (size_t index = 0; index < kFrontPageOwnRows; ++index) tiles += IsTile(index) ? 1 : 0;
   const auto rows = ArrangeTiles(StoredOrder(tiles), gFrontPageOrder);

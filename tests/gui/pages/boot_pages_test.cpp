@@ -98,6 +98,25 @@ TEST_F(BootPages, TheBootNowPageLeavesOutHiddenOptionsAndEachEntryBootsItsOwnIte
   EXPECT_EQ(BootNowEntryItemIndex(other), std::nullopt);
 }
 
+// A second run of the setup in one boot builds the pages again while the first run's widgets may still be up.
+TEST_F(BootPages, BuiltAgainTheyLeaveOnlyTheirNewWidgetsOnTheScreen) {
+  const std::pair<void (*)(), MENU_NODE**> pages[] = {{BuildBootOrderPage, &gBootOrderPage},
+                                                      {BuildBootNowPage, &gBootNowPage}};
+  for (const auto& [build, page] : pages) {
+    for (int run = 0; run < 2; ++run) {
+      build();
+      ASSERT_NE(*page, nullptr);
+      ShowPage(*page, static_cast<MENU_ITEM*>(nullptr));
+      Draw();
+    }
+  }
+  std::vector<uintptr_t> shown;
+  for (CView* view = layer->GetFirstChild(); view; view = view->GetNextSibling()) shown.push_back(view->Options().tag);
+  EXPECT_THAT(shown, testing::UnorderedElementsAre(reinterpret_cast<uintptr_t>(gBootOrderPage->item),
+                                                   reinterpret_cast<uintptr_t>(gBootNowPage->item)));
+  EXPECT_EQ(Children(*FindNodeByKey(gBootOrderPage, kBootOrderListKey)).size(), 7u);
+}
+
 // The first wide mode of some displays is 1024 x 600: the pages shrink to it.
 class SmallScreenPages : public PagesTestOn<1024, 600> {};
 

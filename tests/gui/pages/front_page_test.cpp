@@ -92,3 +92,16 @@ TEST_F(FrontPage, TheShellTileStartsTheShellFromADiskAndComesBackToThePage) {
   EXPECT_THAT(Started(), testing::ElementsAre("shell"));
   EXPECT_EQ(gShownPage, gFrontPage);
 }
+
+// A second run of the setup in one boot builds the pages again while the first run's widgets may still be up.
+TEST_F(FrontPage, BuiltAgainItLeavesOnlyItsNewWidgetsOnTheScreen) {
+  BuildFrontPage();
+  ShowPage(gFrontPage, static_cast<MENU_ITEM*>(nullptr));
+  Draw();
+  BuildFrontPage();
+  ShowPage(gFrontPage, static_cast<MENU_ITEM*>(nullptr));
+  Draw();
+  ASSERT_EQ(layer->Children().size(), 1u);
+  EXPECT_EQ(layer->GetFirstChild()->Options().tag, reinterpret_cast<uintptr_t>(gFrontPage->item));
+  EXPECT_THAT(TileRecords(*gFrontPage), testing::ElementsAre(45, 46, 47, 48, 49));
+}
