@@ -230,6 +230,8 @@ void BuildFrontPage() {
 
 void SaveFrontPageLayout() {
   if (gFrontPageOrder.empty()) return;
+  // The order is not dropped after the write: the tiles' container reads it for as long as the page lives, and
+  // without it a drag after a save that stays in setup would never be written.
   // A failed write leaves the order that was stored before; it is not worth a message.
   WriteVariable(kFrontPageOrderName, kFrontPageOrderGuid, kStoredRuntime,
                 ElementBytes(std::span<const UINT16>(gFrontPageOrder)));

@@ -77,6 +77,13 @@ TEST_F(FrontPage, ARearrangedOrderIsSavedAndComesBackAtTheNextBuild) {
   SaveFrontPageLayout();
   BuildFrontPage();
   EXPECT_THAT(TileRecords(*gFrontPage), testing::ElementsAre(48, 45, 46, 47, 49));
+
+  // A save that stays in setup keeps the order, so a later drag is saved too.
+  SaveFrontPageLayout();
+  EXPECT_EQ(gFrontPageOrder.size(), 5u);
+  gFrontPageOrder = {9, 8, 5, 6, 7};
+  SaveFrontPageLayout();
+  EXPECT_THAT(StoredFrontPageOrder(), testing::ElementsAre(9, 8, 5, 6, 7));
 }
 
 TEST_F(FrontPage, TheShellTileStartsTheShellFromADiskAndComesBackToThePage) {
