@@ -90,6 +90,7 @@ constexpr LAYOUT_PROPERTY kBootOrderLayout[] = {
     PAGE_ROOT(order_key::kRoot),
     PAGE_BACKDROP(order_key::kBackdrop),
     PAGE_BACK_BUTTON(order_key::kBack),
+    // Titles are wide enough for the longest of the nine translations.
     PAGE_TEXT(order_key::kTitle, 100, 80, 800, 52, 40, look::kTitle),
     {order_key::kTabs, {Property::Left, 40}},
     {order_key::kTabs, {Property::Top, 140}},
@@ -179,6 +180,7 @@ constexpr LAYOUT_PROPERTY kBootNowLayout[] = {
     {now_key::kEntries, {kListStart, 10}},
     {now_key::kEntries, {kListSpacing, 10}},
     EndOfNode(now_key::kEntries),
+    // Boot items carry no device class, so every entry shows the disk.
     PAGE_LIST_ROW(now_key::kEntry, kEntryWidth, kEntryHeight, page_image::kHardDisk),
     kEndOfLayout,
 };

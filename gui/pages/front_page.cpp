@@ -131,6 +131,7 @@ constexpr LAYOUT_PROPERTY kFrontPageLayout[] = {
     {key::kTiles, {kScrollMargin, 0}},
     {key::kTiles, {kScrollSpacing, 16}},
     EndOfNode(key::kTiles),
+    // The title and the hint take the row's whole width, which the longest of the nine translations needs.
     PAGE_TEXT(key::kHint, 90, 705, 844, 24, 14, look::kQuietText),
     PAGE_TEXT(key::kTitle, 90, 50, 844, 64, 50, look::kTitle),
     FRONT_TILE(key::kEnterSetup, key::kFirstPicture, page_image::kEnterSetup),
