@@ -41,8 +41,6 @@ EFI_STATUS RunEditBoxDialog(EFI_HII_HANDLE, EFI_STRING_ID, EFI_STRING_ID, CHAR16
 // The settings-profile page
 EFI_STATUS LaunchSettingsProfiles(SETTINGS_PROFILE_CALLBACK) { return EFI_UNSUPPORTED; }
 
-// gMessageBoxPage, read through: MENU_NODE* MessageBoxPage()
-MENU_NODE* MessageBoxPage() { return nullptr; }
 // ShowMessageBoxTexts: EFI_STATUS EFIAPI ShowMessageBoxTexts(const CHAR16*, const CHAR16*, UINT8, UINT8*)
 EFI_STATUS EFIAPI ShowMessageBoxTexts(const CHAR16*, const CHAR16*, UINT8, UINT8*) { return EFI_SUCCESS; }
 // EnterGraphicalSession: void EnterGraphicalSession()

@@ -6,12 +6,12 @@
 #include "boot/logo/graphics_modes.h"
 #include "boot/options/boot_items.h"
 #include "engine/text/hii_strings.h"
+#include "gui/dialogs/message_box.h"
 #include "gui/menu/binding.h"
 #include "gui/menu/layout.h"
 #include "gui/menu/page_display.h"
 #include "gui/menu/tree.h"
 #include "gui/pages/boot_device_class.h"
-#include "gui/pages/outside.h"
 #include "gui/pages/page_looks.h"
 #include "platform/protocols/pointer_driver.h"
 #include "platform/services.h"
@@ -199,7 +199,7 @@ void ShowGraphicalBootMenu() {
   if (BootMenuItemCount() == 0) {
     const std::optional<std::u16string> title = GetHiiString(kEnginePackage, str::kBootMenuTitle);
     const std::optional<std::u16string> text = GetHiiString(kEnginePackage, str::kNoBootableDevices);
-    ShowMessageBoxTexts(title ? title->c_str() : u"", text ? text->c_str() : u"", kMessageBoxOkOnly, nullptr);
+    ShowMessageBoxTexts(title ? title->c_str() : u"", text ? text->c_str() : u"", kMessageBoxOk, nullptr);
     return;
   }
   FreeBootMenuPage();

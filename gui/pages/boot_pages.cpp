@@ -5,12 +5,13 @@
 
 #include "boot/options/boot_items.h"
 #include "engine/text/hii_strings.h"
+#include "gui/dialogs/message_box.h"
+#include "gui/exit/exit_actions.h"
 #include "gui/menu/binding.h"
 #include "gui/menu/layout.h"
 #include "gui/menu/page_display.h"
 #include "gui/menu/tree.h"
 #include "gui/pages/front_pages.h"
-#include "gui/pages/outside.h"
 #include "gui/pages/page_looks.h"
 #include "platform/uefi/global_variables.h"
 #include "platform/variables.h"
@@ -247,9 +248,11 @@ MENU_NODE* FindBySubtype(MENU_NODE* node, ItemSubtype subtype) {
   return nullptr;
 }
 
-void AskBeforeLeaving(UINT32 result) {
-  FillMessageBoxPage(gMessageDescriptors[kSaveAndExitMessageRow], result);
-  ShowPage(MessageBoxPage(), static_cast<MENU_ITEM*>(nullptr));
+// The boot pages ask with the "Save & Exit Setup" message; its Ok carries out `result`.
+void AskBeforeLeaving(MessageResult result) {
+  if (!gMessageBoxPage) return;
+  FillMessageBoxPage(StandardMessage(MessageRow::SaveAndExit), static_cast<UINT32>(result));
+  ShowPage(gMessageBoxPage, static_cast<MENU_ITEM*>(nullptr));
 }
 
 }  // namespace
@@ -317,6 +320,6 @@ std::optional<UINT16> BootNowEntryItemIndex(const MENU_ITEM& item) {
   return static_cast<UINT16>(item.data->text_or_value >> 16);
 }
 
-void ConfirmBootOrderLeave(MENU_ITEM&, const Value*) { AskBeforeLeaving(kResultWriteBootOrder); }
+void ConfirmBootOrderLeave(MENU_ITEM&, const Value*) { AskBeforeLeaving(MessageResult::WriteBootOrder); }
 
-void ConfirmBootNowLeave(MENU_ITEM&, const Value*) { AskBeforeLeaving(kResultLeaveBootNow); }
+void ConfirmBootNowLeave(MENU_ITEM&, const Value*) { AskBeforeLeaving(MessageResult::BootNowNotice); }
