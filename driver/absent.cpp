@@ -35,7 +35,6 @@ std::optional<std::u16string> GetIndicatorText(EFI_STRING_ID, UINT8) { return st
 // The settings-profile page
 EFI_STATUS LaunchSettingsProfiles(SETTINGS_PROFILE_CALLBACK) { return EFI_UNSUPPORTED; }
 
-
 // The on-screen keyboard, which only the graphical setup hosts
 
 void StartOnScreenKeyboard(KeyboardInput) {}

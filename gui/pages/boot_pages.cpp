@@ -5,12 +5,13 @@
 
 #include "boot/options/boot_items.h"
 #include "engine/text/hii_strings.h"
+#include "gui/dialogs/message_box.h"
+#include "gui/exit/exit_actions.h"
 #include "gui/menu/binding.h"
 #include "gui/menu/layout.h"
 #include "gui/menu/page_display.h"
 #include "gui/menu/tree.h"
 #include "gui/pages/front_pages.h"
-#include "gui/pages/outside.h"
 #include "gui/pages/page_looks.h"
 #include "platform/uefi/global_variables.h"
 #include "platform/variables.h"
@@ -90,6 +91,7 @@ constexpr LAYOUT_PROPERTY kBootOrderLayout[] = {
     PAGE_ROOT(order_key::kRoot),
     PAGE_BACKDROP(order_key::kBackdrop),
     PAGE_BACK_BUTTON(order_key::kBack),
+    // Titles are wide enough for the longest of the nine translations.
     PAGE_TEXT(order_key::kTitle, 100, 80, 800, 52, 40, look::kTitle),
     {order_key::kTabs, {Property::Left, 40}},
     {order_key::kTabs, {Property::Top, 140}},
@@ -179,6 +181,7 @@ constexpr LAYOUT_PROPERTY kBootNowLayout[] = {
     {now_key::kEntries, {kListStart, 10}},
     {now_key::kEntries, {kListSpacing, 10}},
     EndOfNode(now_key::kEntries),
+    // Boot items carry no device class, so every entry shows the disk.
     PAGE_LIST_ROW(now_key::kEntry, kEntryWidth, kEntryHeight, page_image::kHardDisk),
     kEndOfLayout,
 };
@@ -245,9 +248,10 @@ MENU_NODE* FindBySubtype(MENU_NODE* node, ItemSubtype subtype) {
   return nullptr;
 }
 
-void AskBeforeLeaving(UINT32 result) {
+// The boot pages ask with the "Save & Exit Setup" message; its Ok carries out `result`.
+void AskBeforeLeaving(MessageResult result) {
   if (!gMessageBoxPage) return;
-  FillMessageBoxPage(StandardMessage(MessageRow::SaveAndExit), result);
+  FillMessageBoxPage(StandardMessage(MessageRow::SaveAndExit), static_cast<UINT32>(result));
   ShowPage(gMessageBoxPage, static_cast<MENU_ITEM*>(nullptr));
 }
 
@@ -258,10 +262,12 @@ std::vector<UINT16>& EditedBootOrder() {
   return edited;
 }
 
+// A setup that runs again in the same boot builds the pages again: the old entries and widgets go first.
 void BuildBootOrderPage() {
   if (gBootOrderPage) {
     if (MENU_NODE* list = FindBySubtype(gBootOrderPage, graphical_item::kBootOrder))
       DropEntries(*list, gBootOrderEntries);
+    DestroyNodeWidgets(*gBootOrderPage);
     FreeNodeTree(gBootOrderPage);
   }
   gBootOrderPage = BuildBootPage(gBootOrderNodes, kBootOrderRecords, kBootOrderLayout, BootOrderItem);
@@ -290,6 +296,7 @@ EFI_STATUS BuildBootOrderList() {
 void BuildBootNowPage() {
   if (gBootNowPage) {
     if (MENU_NODE* list = FindBySubtype(gBootNowPage, now_item::kEntries)) DropEntries(*list, gBootNowEntries);
+    DestroyNodeWidgets(*gBootNowPage);
     FreeNodeTree(gBootNowPage);
   }
   gBootNowPage = BuildBootPage(gBootNowNodes, kBootNowRecords, kBootNowLayout, BootNowItem);
@@ -313,6 +320,6 @@ std::optional<UINT16> BootNowEntryItemIndex(const MENU_ITEM& item) {
   return static_cast<UINT16>(item.data->text_or_value >> 16);
 }
 
-void ConfirmBootOrderLeave(MENU_ITEM&, const Value*) { AskBeforeLeaving(kResultWriteBootOrder); }
+void ConfirmBootOrderLeave(MENU_ITEM&, const Value*) { AskBeforeLeaving(MessageResult::WriteBootOrder); }
 
-void ConfirmBootNowLeave(MENU_ITEM&, const Value*) { AskBeforeLeaving(kResultLeaveBootNow); }
+void ConfirmBootNowLeave(MENU_ITEM&, const Value*) { AskBeforeLeaving(MessageResult::BootNowNotice); }

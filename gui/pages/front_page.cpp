@@ -5,6 +5,7 @@
 
 #include "boot/launch/launcher.h"
 #include "boot/logo/graphics_modes.h"
+#include "gui/menu/binding.h"
 #include "gui/menu/layout.h"
 #include "gui/menu/page_display.h"
 #include "gui/menu/tree.h"
@@ -130,6 +131,7 @@ constexpr LAYOUT_PROPERTY kFrontPageLayout[] = {
     {key::kTiles, {kScrollMargin, 0}},
     {key::kTiles, {kScrollSpacing, 16}},
     EndOfNode(key::kTiles),
+    // The title and the hint take the row's whole width, which the longest of the nine translations needs.
     PAGE_TEXT(key::kHint, 90, 705, 844, 24, 14, look::kQuietText),
     PAGE_TEXT(key::kTitle, 90, 50, 844, 64, 50, look::kTitle),
     FRONT_TILE(key::kEnterSetup, key::kFirstPicture, page_image::kEnterSetup),
@@ -216,7 +218,11 @@ std::vector<MENU_NODE> gFrontPageNodes;
 }  // namespace
 
 void BuildFrontPage() {
-  if (gFrontPage) FreeNodeTree(gFrontPage);
+  // A setup that runs again in the same boot builds the page again: the widgets of the old nodes go first.
+  if (gFrontPage) {
+    DestroyNodeWidgets(*gFrontPage);
+    FreeNodeTree(gFrontPage);
+  }
   size_t tiles = 0;
   for (size_t index = 0; index < kFrontPageOwnRows; ++index) tiles += IsTile(index) ? 1 : 0;
   const auto rows = ArrangeTiles(StoredOrder(tiles), gFrontPageOrder);
@@ -225,6 +231,8 @@ void BuildFrontPage() {
 
 void SaveFrontPageLayout() {
   if (gFrontPageOrder.empty()) return;
+  // The order is not dropped after the write: the tiles' container reads it for as long as the page lives, and
+  // without it a drag after a save that stays in setup would never be written.
   // A failed write leaves the order that was stored before; it is not worth a message.
   WriteVariable(kFrontPageOrderName, kFrontPageOrderGuid, kStoredRuntime,
                 ElementBytes(std::span<const UINT16>(gFrontPageOrder)));

@@ -15,7 +15,8 @@ inline MENU_NODE* gBootOrderPage = nullptr;
 inline MENU_NODE* gBootNowPage = nullptr;
 
 // The front page's tiles in the order that the user gave them: for each place, the index of its tile's record in the
-// front-page table. Its size is the count of tiles; empty once saved.
+// front-page table. Its size is the count of tiles. It stays after a save: the page keeps showing it, and a later drag
+// and save must still find it.
 inline TagList gFrontPageOrder;
 
 // Where the front page's order is kept: one UINT16 record index for each tile, in display order.
@@ -37,7 +38,7 @@ void BuildBootNowPage();
 // Fills the boot-order page's list from "BootOrder" afresh. EFI_NOT_FOUND without "BootOrder", EFI_OUT_OF_RESOURCES.
 EFI_STATUS BuildBootOrderList();
 
-// Writes "FPLayoutOrder" when the front page holds an order, and drops it.
+// Writes "FPLayoutOrder" when the front page holds an order; the order stays in memory.
 void SaveFrontPageLayout();
 
 // The boot item that an entry of the boot-now page boots; nothing for another item. The page leaves out items of

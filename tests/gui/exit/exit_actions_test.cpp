@@ -354,20 +354,25 @@ TEST_F(ExitActions, EachConfirmationDoesWhatItSays) {
   EXPECT_TRUE(Quitting());
 }
 
-TEST_F(ExitActions, LeavingWithoutSavingKeepsAResetOnlyAfterASave) {
-  // Without a save earlier in this run, a reset that an unsaved change asked for goes with the change.
+// Without a save earlier in this run, a reset that an unsaved change asked for goes with the change. Each way of
+// leaving ends the setup's loop, so each has a power-on of its own.
+class LeavingWithoutSaving : public ExitActions, public testing::WithParamInterface<void (*)()> {};
+
+TEST_P(LeavingWithoutSaving, KeepsAResetOnlyAfterASave) {
   gFrontPage = &front;
-  for (void (*confirm)() : {ConfirmExitWithoutSaving, OnEscapeHotKey}) {
-    Set(question::kFastBoot, BytesOf(UINT8{kOn}));
-    gResetRequired = true;
-    ShowPage(&frame, static_cast<MENU_ITEM*>(nullptr));
-    confirm();
-    OnMessageBoxOk(box_item, nullptr);
-    EXPECT_FALSE(gResetRequired);
-    EXPECT_EQ(Cached(question::kFastBoot)[0], 0);
-  }
+  Set(question::kFastBoot, BytesOf(UINT8{kOn}));
+  gResetRequired = true;
+  StartLoop();
+  Ask(GetParam(), "Exit Without Saving");
+  machine.keyboard->Press(kEnter);
+  ASSERT_TRUE(Until([this] { return gShownPage == &front || Quitting(); }));
+  EXPECT_FALSE(gResetRequired);
+  EXPECT_EQ(Cached(question::kFastBoot)[0], 0);
   for (const sim::Variable& write : machine.firmware.VariableWrites()) EXPECT_NE(write.name, u"Setup");
 }
+
+INSTANTIATE_TEST_SUITE_P(ByMenuAndByEscape, LeavingWithoutSaving,
+                         testing::Values(ConfirmExitWithoutSaving, OnEscapeHotKey));
 
 TEST_F(ExitActions, ResetWithoutSavingWritesNothing) {
   Set(question::kFastBoot, BytesOf(UINT8{kOn}));
@@ -399,7 +404,7 @@ TEST_F(ExitActions, HotKeysActOnlyWhereTheyBelong) {
   OnPreviousValuesHotKey();
   EXPECT_EQ(gShownPage, &other);
   OnOptimizedDefaultsHotKey();
-  EXPECT_EQ(gShownPage, &message_box);
+  EXPECT_EQ(gShownPage, gMessageBoxPage);
   ShowPage(&other, static_cast<MENU_ITEM*>(nullptr));
   OnSaveAndResetHotKey();
   EXPECT_EQ(gShownPage, gSaveResetPage);

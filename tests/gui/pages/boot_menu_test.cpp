@@ -2,11 +2,14 @@
 // however many items before it were left out.
 #include "gui/pages/boot_menu.h"
 
+#include "gui/pages/front_pages.h"
+
 #include "tests/gui/pages/pages_fixture.h"
 
 namespace {
 
 constexpr UINT32 kListKey = 40976;
+constexpr UINT32 kCancelKey = 40977;
 
 }  // namespace
 
@@ -70,6 +73,24 @@ TEST_F(BootMenu, IsBuiltAfreshAtEachOpening) {
   }
   EXPECT_EQ(layer->Children().size(), 1u);
   EXPECT_EQ(menus, 1u);
+}
+
+TEST_F(BootMenu, CancelGoesBackToThePageWithoutBooting) {
+  BuildFrontPage();
+  gCurrentPage = gFrontPage;
+  gCurrentItem = gFrontPage->item;
+  ShowPage(gCurrentPage, gCurrentItem);
+  Draw();
+  ShowGraphicalBootMenu();
+  ASSERT_NE(gBootMenuPage, nullptr);
+  Look(gBootMenuPage, "boot_menu_over_page");
+  Started();
+
+  MENU_ITEM& cancel = *FindNodeByKey(gBootMenuPage, kCancelKey)->item;
+  cancel.data->on_activate(cancel, nullptr);
+  Draw();
+  EXPECT_EQ(gShownPage, gFrontPage);
+  EXPECT_THAT(Started(), testing::IsEmpty());
 }
 
 class EmptyBootMenu : public PagesTest {};

@@ -1,13 +1,18 @@
 // The boot-order page and the boot-now page, built from the boot options that an operating system left behind.
 #include "boot/options/boot_items.h"
+#include "gui/dialogs/message_box.h"
 #include "gui/pages/front_pages.h"
 #include "platform/device_path.h"
+#include "platform/uefi/global_variables.h"
+#include "platform/variables.h"
 #include "tests/gui/pages/pages_fixture.h"
 
 namespace {
 
 constexpr UINT32 kBootOrderListKey = 65542;
 constexpr UINT32 kBootNowListKey = 22;
+constexpr UINT32 kBootOrderBackKey = 65538;
+constexpr UINT32 kBootNowBackKey = 18;
 
 namespace class_key {
 constexpr UINT32 kHardDisk = 65543;
@@ -96,6 +101,63 @@ TEST_F(BootPages, TheBootNowPageLeavesOutHiddenOptionsAndEachEntryBootsItsOwnIte
 
   MENU_ITEM other{.category = ItemCategory::Graphical, .subtype = graphical_item::kCaption};
   EXPECT_EQ(BootNowEntryItemIndex(other), std::nullopt);
+}
+
+// The back buttons ask before leaving: Ok on the boot-order page writes the order the user dragged into place and
+// goes to the front page, Cancel stays; on the boot-now page Ok only goes to the front page.
+TEST_F(BootPages, TheBackButtonsAskBeforeGoingToTheFrontPage) {
+  MENU_ITEM box_item{.category = ItemCategory::Graphical, .subtype = graphical_item::kDialogRoot};
+  MENU_NODE box{.item = &box_item};
+  gMessageBoxPage = &box;
+  BuildFrontPage();
+  BuildBootOrderPage();
+  BuildBootNowPage();
+  MENU_NODE& order_back = *FindNodeByKey(gBootOrderPage, kBootOrderBackKey);
+  MENU_NODE& now_back = *FindNodeByKey(gBootNowPage, kBootNowBackKey);
+
+  ShowPage(gBootOrderPage, static_cast<MENU_ITEM*>(nullptr));
+  order_back.item->data->on_activate(*order_back.item, nullptr);
+  EXPECT_EQ(gShownPage, &box);
+  OnMessageBoxCancel(box_item, nullptr);
+  EXPECT_EQ(gShownPage, gBootOrderPage);
+
+  const std::vector<UINT16> stored = ReadArray<UINT16>(*ReadVariable(u"BootOrder", kGlobalVariableGuid));
+  EditedBootOrder().assign(stored.rbegin(), stored.rend());
+  order_back.item->data->on_activate(*order_back.item, nullptr);
+  OnMessageBoxOk(box_item, nullptr);
+  EXPECT_EQ(gShownPage, gFrontPage);
+  EXPECT_EQ(ReadArray<UINT16>(*ReadVariable(u"BootOrder", kGlobalVariableGuid)),
+            std::vector<UINT16>(stored.rbegin(), stored.rend()));
+
+  ShowPage(gBootNowPage, static_cast<MENU_ITEM*>(nullptr));
+  now_back.item->data->on_activate(*now_back.item, nullptr);
+  EXPECT_EQ(gShownPage, &box);
+  OnMessageBoxCancel(box_item, nullptr);
+  EXPECT_EQ(gShownPage, gBootNowPage);
+  now_back.item->data->on_activate(*now_back.item, nullptr);
+  OnMessageBoxOk(box_item, nullptr);
+  EXPECT_EQ(gShownPage, gFrontPage);
+  EXPECT_THAT(Started(), testing::IsEmpty());
+  gMessageBoxPage = nullptr;
+}
+
+// A second run of the setup in one boot builds the pages again while the first run's widgets may still be up.
+TEST_F(BootPages, BuiltAgainTheyLeaveOnlyTheirNewWidgetsOnTheScreen) {
+  const std::pair<void (*)(), MENU_NODE**> pages[] = {{BuildBootOrderPage, &gBootOrderPage},
+                                                      {BuildBootNowPage, &gBootNowPage}};
+  for (const auto& [build, page] : pages) {
+    for (int run = 0; run < 2; ++run) {
+      build();
+      ASSERT_NE(*page, nullptr);
+      ShowPage(*page, static_cast<MENU_ITEM*>(nullptr));
+      Draw();
+    }
+  }
+  std::vector<uintptr_t> shown;
+  for (CView* view = layer->GetFirstChild(); view; view = view->GetNextSibling()) shown.push_back(view->Options().tag);
+  EXPECT_THAT(shown, testing::UnorderedElementsAre(reinterpret_cast<uintptr_t>(gBootOrderPage->item),
+                                                   reinterpret_cast<uintptr_t>(gBootNowPage->item)));
+  EXPECT_EQ(Children(*FindNodeByKey(gBootOrderPage, kBootOrderListKey)).size(), 7u);
 }
 
 // The first wide mode of some displays is 1024 x 600: the pages shrink to it.

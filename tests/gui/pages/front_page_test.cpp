@@ -77,6 +77,13 @@ TEST_F(FrontPage, ARearrangedOrderIsSavedAndComesBackAtTheNextBuild) {
   SaveFrontPageLayout();
   BuildFrontPage();
   EXPECT_THAT(TileRecords(*gFrontPage), testing::ElementsAre(48, 45, 46, 47, 49));
+
+  // A save that stays in setup keeps the order, so a later drag is saved too.
+  SaveFrontPageLayout();
+  EXPECT_EQ(gFrontPageOrder.size(), 5u);
+  gFrontPageOrder = {9, 8, 5, 6, 7};
+  SaveFrontPageLayout();
+  EXPECT_THAT(StoredFrontPageOrder(), testing::ElementsAre(9, 8, 5, 6, 7));
 }
 
 TEST_F(FrontPage, TheShellTileStartsTheShellFromADiskAndComesBackToThePage) {
@@ -91,4 +98,17 @@ TEST_F(FrontPage, TheShellTileStartsTheShellFromADiskAndComesBackToThePage) {
   LaunchShellFromFrontPage(*gFrontPage->item, nullptr);
   EXPECT_THAT(Started(), testing::ElementsAre("shell"));
   EXPECT_EQ(gShownPage, gFrontPage);
+}
+
+// A second run of the setup in one boot builds the pages again while the first run's widgets may still be up.
+TEST_F(FrontPage, BuiltAgainItLeavesOnlyItsNewWidgetsOnTheScreen) {
+  BuildFrontPage();
+  ShowPage(gFrontPage, static_cast<MENU_ITEM*>(nullptr));
+  Draw();
+  BuildFrontPage();
+  ShowPage(gFrontPage, static_cast<MENU_ITEM*>(nullptr));
+  Draw();
+  ASSERT_EQ(layer->Children().size(), 1u);
+  EXPECT_EQ(layer->GetFirstChild()->Options().tag, reinterpret_cast<uintptr_t>(gFrontPage->item));
+  EXPECT_THAT(TileRecords(*gFrontPage), testing::ElementsAre(45, 46, 47, 48, 49));
 }

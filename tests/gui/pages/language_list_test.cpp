@@ -79,6 +79,20 @@ TEST_F(LanguageList, APickSwitchesTheLanguageAtOnceAndGoesBack) {
   EXPECT_EQ(Data().value, IndexOf("de-DE"));
 }
 
+TEST_F(LanguageList, APickGivesTheFocusBackToTheItemThatOpenedTheList) {
+  constexpr UINT32 kShellTileKey = 263;
+  MENU_NODE& tile = *FindNodeByKey(gFrontPage, kShellTileKey);
+  gCurrentItem = tile.item;
+  ShowPage(gCurrentPage, gCurrentItem);
+  Draw();
+  ShowLanguageList();
+  Draw();
+  OnLanguageListEvent(List(), static_cast<INT32>(IndexOf("fr-FR")));
+  Draw();
+  EXPECT_EQ(gShownPage, gFrontPage);
+  EXPECT_EQ(CInputRouter::GetInstance().Focus().GetFocus(), tile.View());
+}
+
 TEST_F(LanguageList, APickOutsideTheListChangesNothing) {
   ShowLanguageList();
   const std::string before = gPlatformLangCache;
