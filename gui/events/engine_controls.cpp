@@ -14,12 +14,12 @@
 #include "gui/events/event_steps.h"
 #include "gui/events/menu_events.h"
 #include "gui/events/option_deletion.h"
-#include "gui/events/outside.h"
 #include "gui/frame/advanced_frame.h"
 #include "gui/menu/binding.h"
 #include "gui/menu/engine_pages.h"
 #include "gui/menu/page_display.h"
 #include "gui/menu/refresh.h"
+#include "gui/menu/special/special_controls.h"
 #include "gui/menu/tree.h"
 #include "platform/services.h"
 

@@ -14,7 +14,6 @@
 #include "gui/dialogs/option_popup.h"
 #include "gui/events/event_steps.h"
 #include "gui/events/menu_events.h"
-#include "gui/events/outside.h"
 #include "gui/menu/binding.h"
 #include "gui/menu/page_display.h"
 #include "gui/menu/refresh.h"
@@ -63,7 +62,7 @@ class BootAttempt {
       ApplyDirtyLevel(*gCurrentPage);
     }
     ShowPage(gCurrentPage, gCurrentItem);
-    if (failed) ShowConfirmation(kSecureBootNoticeMessage, confirmation::kNotice);
+    if (failed) ShowConfirmation(kSecureBootNoticeMessage, MessageResult::Notice);
   }
 
  private:
@@ -76,7 +75,7 @@ void PausePointer() {
 }
 
 // A boot with unsaved changes that need a reset would lose them: the user is asked to save and reset instead.
-void AskSaveAndReset() { ShowConfirmation(MessageRow::SaveAndReset, confirmation::kSaveAndReset); }
+void AskSaveAndReset() { ShowConfirmation(MessageRow::SaveAndReset, MessageResult::SaveAndReset); }
 
 // The POST flow found no boot flow to run: the boot items of the pages then do nothing.
 bool BootsBarred() { return gEngineFlags.stay_in_setup; }
