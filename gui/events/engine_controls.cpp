@@ -218,8 +218,8 @@ void FollowReference(MENU_ITEM& item, CONTROL_INFO& control) {
     if (!handled) OpenSetupPage(control.destination);
     return;
   }
-  // A popup that the driver asks for shows this control.
-  FreeNodeTree(gOptionPopupPage);
+  // A popup that the driver asks for shows this control. Building the popup frees the one before with its widgets and
+  // its list's item, which a bare FreeNodeTree would leave behind.
   BuildOptionPopupPage();
   if (gOptionPopupPage) BindOptionPopupControl(*gOptionPopupPage, item);
   const EFI_STATUS status = CallDriver(control);

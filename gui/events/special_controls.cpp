@@ -83,7 +83,7 @@ bool BootsBarred() { return gEngineFlags.stay_in_setup; }
 void RunExitAction(UINT16 value, MENU_ITEM& item) {
   if (value >= kFirstPopupAction && value <= kLastPopupAction) {
     ShowPage(gCurrentPage, gCurrentItem);
-    FreeNodeTree(gOptionPopupPage);
+    // Building the popup frees the one before, with its widgets and its list's item.
     BuildOptionPopupPage();
     if (gOptionPopupPage) {
       CreateNodeWidgets(*gOptionPopupPage);
