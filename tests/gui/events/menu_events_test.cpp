@@ -338,7 +338,7 @@ TEST_F(MenuEventsTest, ALinkOpensItsPageAndEscGoesBackUpOrAsksToLeave) {
   ASSERT_EQ(gRecorded.confirmations.size(), 2u);
   EXPECT_EQ(gRecorded.confirmations[1].message, &StandardMessage(MessageRow::ExitWithoutSaving));
   EXPECT_EQ(gRecorded.confirmations[1].result, 16u);
-  gCurrentPageId = kTopPage;
+  gCurrentPageId = kInitialCurrentPage;
 }
 
 TEST_F(MenuEventsTest, FunctionKeysReachTheirHandlers) {
@@ -499,7 +499,7 @@ TEST_F(MenuEventsTest, OpeningAPageNodeFocusesTheEntryOfItsForm) {
   EXPECT_EQ(gShownPage, &root);
   EXPECT_THAT(gRecorded.rebinds, ElementsAre(std::pair(&root, sub.id)));
   DestroyNodeWidgets(root);
-  gCurrentPageId = kTopPage;
+  gCurrentPageId = kInitialCurrentPage;
 }
 
 TEST_F(MenuEventsTest, FocusPointerAndEditEventsReachTheCallbackOfTheirItem) {
