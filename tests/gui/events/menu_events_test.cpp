@@ -625,3 +625,33 @@ TEST_F(MenuEventsTest, AFailedDriverCallbackLeavesTheResetFlagAndALinkWithACallb
   EXPECT_THAT(gRecorded.opened_pages, ElementsAre(link->destination, link->destination));
   FreeOptionPopupPage();
 }
+
+TEST_F(MenuEventsTest, ASpecialLinkActsByTheKindOfItsVariable) {
+  // The link's condition compares the special variable with 3: exit action 3 is "Save Setup Values".
+  constexpr EFI_GUID kSpecialStore = Guid("C0DE0061-0000-4000-8000-000000000000");
+  BuildMessageBoxPage();
+  ASSERT_NE(gMessageBoxPage, nullptr);
+  const struct {
+    SpecialKind kind;
+    bool handled;  // A handled link opens no page.
+    bool asks;
+  } cases[] = {
+      {SpecialKind::ExitActions, true, true},
+      {SpecialKind::Notify, false, false},
+      {SpecialKind::Drives, false, false},
+      {SpecialKind::Languages, false, false},
+  };
+  for (const auto& row : cases) {
+    gRecorded = {};
+    gSetupData.special_variables = {{.guid = kSpecialStore, .flags = SPECIAL_FLAG_ACT_BY_KIND, .kind = row.kind}};
+    MENU_ITEM link = EnginePage::EngineItem(engine_item::kPrompt, Question(q::kBootThird));
+    Send(link, WidgetEventType::Activated);
+    SCOPED_TRACE(static_cast<int>(row.kind));
+    EXPECT_EQ(gRecorded.opened_pages.empty(), row.handled);
+    if (!row.handled) EXPECT_THAT(gRecorded.opened_pages, ElementsAre(link.control->destination));
+    ASSERT_EQ(gRecorded.confirmations.size(), row.asks ? 1u : 0u);
+    if (row.asks) EXPECT_EQ(gRecorded.confirmations[0].message, &StandardMessage(MessageRow::SaveSetupValues));
+  }
+  gSetupData.special_variables.clear();
+  FreeMessageBoxPage();
+}
