@@ -33,7 +33,8 @@ constexpr VariableIndex kLeastVariablesForDrives = var::kHddSecurity + 1;
 
 constexpr CHAR16 kPathSeparator = u'|';
 
-// While a boot runs the pointer driver is closed, and the screen and its mode are kept to be put back.
+// While a boot runs the pointer driver is closed, and the screen and its mode are kept to be put back. The pointer
+// driver is where the application's pointer source reads from, so without it there is nothing to pause.
 class BootAttempt {
  public:
   bool Started() const { return started_; }
