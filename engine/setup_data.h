@@ -34,8 +34,9 @@ extern SETUP_DATA gSetupData;
 // The page under which the first pages of form sets that the build-time tables do not list are hung.
 extern PageId gForeignFormsetParentPage;
 
-// The page that the setup shows.
-inline PageId gCurrentPageId = kTopPage;
+// The page that the setup shows; until the graphical setup opens one, the page that the board's tables start with.
+inline constexpr PageId kInitialCurrentPage = 2;
+inline PageId gCurrentPageId = kInitialCurrentPage;
 
 // The form that was on screen when its form set was removed, to be opened again if the form set returns.
 struct FormToReopen {

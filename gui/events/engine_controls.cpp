@@ -14,12 +14,12 @@
 #include "gui/events/event_steps.h"
 #include "gui/events/menu_events.h"
 #include "gui/events/option_deletion.h"
-#include "gui/events/outside.h"
 #include "gui/frame/advanced_frame.h"
 #include "gui/menu/binding.h"
 #include "gui/menu/engine_pages.h"
 #include "gui/menu/page_display.h"
 #include "gui/menu/refresh.h"
+#include "gui/menu/special/special_controls.h"
 #include "gui/menu/tree.h"
 #include "platform/services.h"
 
@@ -218,8 +218,8 @@ void FollowReference(MENU_ITEM& item, CONTROL_INFO& control) {
     if (!handled) OpenSetupPage(control.destination);
     return;
   }
-  // A popup that the driver asks for shows this control.
-  FreeNodeTree(gOptionPopupPage);
+  // A popup that the driver asks for shows this control. Building the popup frees the one before with its widgets and
+  // its list's item, which a bare FreeNodeTree would leave behind.
   BuildOptionPopupPage();
   if (gOptionPopupPage) BindOptionPopupControl(*gOptionPopupPage, item);
   const EFI_STATUS status = CallDriver(control);

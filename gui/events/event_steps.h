@@ -2,22 +2,13 @@
 #pragma once
 
 #include "gui/dialogs/message_box.h"
+#include "gui/exit/exit_actions.h"
 #include "gui/menu/menu_types.h"
 #include "platform/protocols/key_code_input.h"
 
-// The result codes with which the menu events show the message box; its buttons carry them out.
-namespace confirmation {
-inline constexpr UINT32 kExitWithoutSaving = 2;
-inline constexpr UINT32 kSaveAndReset = 9;
-inline constexpr UINT32 kWriteBootOrder = 15;
-inline constexpr UINT32 kDiscardToFrontPage = 16;
-inline constexpr UINT32 kNotice = 20;
-inline constexpr UINT32 kLeaveBootNow = 24;
-}  // namespace confirmation
-
 // Fills the shared message box with a standard message and shows it; the answer comes later, through its buttons.
-void ShowConfirmation(MessageRow row, UINT32 result);
-void ShowConfirmation(const MESSAGE_DESCRIPTOR& message, UINT32 result);
+void ShowConfirmation(MessageRow row, MessageResult result);
+void ShowConfirmation(const MESSAGE_DESCRIPTOR& message, MessageResult result);
 
 // A committed value or an activation on an engine item: into the working cache and on to the control's driver.
 void CommitEngineControl(MENU_ITEM& item, const Value& data);

@@ -18,6 +18,7 @@
 #include "gui/menu/binding.h"
 #include "gui/menu/page_display.h"
 #include "gui/menu/refresh.h"
+#include "gui/menu/special/special_controls.h"
 #include "gui/menu/tree.h"
 #include "gui/pages/date_time_page.h"
 #include "gui/pages/front_pages.h"
@@ -221,8 +222,8 @@ void OnEscape(MENU_ITEM& item) {
     case page_item::kTreeEntryFirst:
     case page_item::kTreeEntryLast: return Activated(item);
     case kOtherTextList: return ListCall(item, kListLeaveQuestion);
-    case page_item::kBootOrderRoot: return ShowConfirmation(MessageRow::SaveAndExit, confirmation::kWriteBootOrder);
-    case page_item::kBootNowRoot: return ShowConfirmation(MessageRow::SaveAndExit, confirmation::kLeaveBootNow);
+    case page_item::kBootOrderRoot: return ShowConfirmation(MessageRow::SaveAndExit, MessageResult::WriteBootOrder);
+    case page_item::kBootNowRoot: return ShowConfirmation(MessageRow::SaveAndExit, MessageResult::BootNowNotice);
     case kBackNavigation: return LeaveShownEnginePage();
     case page_item::kDialogList:
     case page_item::kDialogButton:

@@ -7,11 +7,11 @@
 #include "gui/dialogs/option_popup.h"
 #include "gui/events/event_steps.h"
 #include "gui/events/menu_events.h"
-#include "gui/events/outside.h"
 #include "gui/frame/advanced_frame.h"
 #include "gui/menu/engine_pages.h"
 #include "gui/menu/page_display.h"
 #include "gui/menu/refresh.h"
+#include "gui/menu/special/special_controls.h"
 #include "gui/menu/tree.h"
 #include "toolkit/core/application.h"
 
@@ -38,12 +38,12 @@ const PAGE_INFO* LivePageOf(PageId id) {
 
 }  // namespace
 
-void ShowConfirmation(const MESSAGE_DESCRIPTOR& message, UINT32 result) {
-  FillMessageBoxPage(message, result);
+void ShowConfirmation(const MESSAGE_DESCRIPTOR& message, MessageResult result) {
+  FillMessageBoxPage(message, static_cast<UINT32>(result));
   ShowPage(gMessageBoxPage, nullptr);
 }
 
-void ShowConfirmation(MessageRow row, UINT32 result) { ShowConfirmation(StandardMessage(row), result); }
+void ShowConfirmation(MessageRow row, MessageResult result) { ShowConfirmation(StandardMessage(row), result); }
 
 void LeaveShownEnginePage() {
   const MENU_NODE* page = gShownEnginePage;
@@ -63,7 +63,7 @@ void LeaveShownEnginePage() {
     if (const PAGE_INFO* favorites = FindPageByFormId(kFavoritesFormId)) return OpenSetupPage(favorites->id);
   }
   if (info->parent_id > kTopLevelParent) return OpenSetupPage(info->parent_id);
-  ShowConfirmation(MessageRow::ExitWithoutSaving, confirmation::kExitWithoutSaving);
+  ShowConfirmation(MessageRow::ExitWithoutSaving, MessageResult::ExitWithoutSaving);
 }
 
 void OpenPageNode(MENU_NODE& page, const PAGE_INFO& info) {
@@ -97,5 +97,5 @@ void LeavePageByActionRequest() {
     gLastNavigation = NavigationKind::BackRow;
     return OpenParentPage(info->parent_id);
   }
-  ShowConfirmation(MessageRow::ExitWithoutSaving, confirmation::kDiscardToFrontPage);
+  ShowConfirmation(MessageRow::ExitWithoutSaving, MessageResult::DiscardToFrontPage);
 }

@@ -14,7 +14,6 @@
 #include "gui/dialogs/option_popup.h"
 #include "gui/events/event_steps.h"
 #include "gui/events/menu_events.h"
-#include "gui/events/outside.h"
 #include "gui/menu/binding.h"
 #include "gui/menu/page_display.h"
 #include "gui/menu/refresh.h"
@@ -34,7 +33,8 @@ constexpr VariableIndex kLeastVariablesForDrives = var::kHddSecurity + 1;
 
 constexpr CHAR16 kPathSeparator = u'|';
 
-// While a boot runs the pointer driver is closed, and the screen and its mode are kept to be put back.
+// While a boot runs the pointer driver is closed, and the screen and its mode are kept to be put back. The pointer
+// driver is where the application's pointer source reads from, so without it there is nothing to pause.
 class BootAttempt {
  public:
   bool Started() const { return started_; }
@@ -63,7 +63,7 @@ class BootAttempt {
       ApplyDirtyLevel(*gCurrentPage);
     }
     ShowPage(gCurrentPage, gCurrentItem);
-    if (failed) ShowConfirmation(kSecureBootNoticeMessage, confirmation::kNotice);
+    if (failed) ShowConfirmation(kSecureBootNoticeMessage, MessageResult::Notice);
   }
 
  private:
@@ -76,7 +76,7 @@ void PausePointer() {
 }
 
 // A boot with unsaved changes that need a reset would lose them: the user is asked to save and reset instead.
-void AskSaveAndReset() { ShowConfirmation(MessageRow::SaveAndReset, confirmation::kSaveAndReset); }
+void AskSaveAndReset() { ShowConfirmation(MessageRow::SaveAndReset, MessageResult::SaveAndReset); }
 
 // The POST flow found no boot flow to run: the boot items of the pages then do nothing.
 bool BootsBarred() { return gEngineFlags.stay_in_setup; }
@@ -84,7 +84,7 @@ bool BootsBarred() { return gEngineFlags.stay_in_setup; }
 void RunExitAction(UINT16 value, MENU_ITEM& item) {
   if (value >= kFirstPopupAction && value <= kLastPopupAction) {
     ShowPage(gCurrentPage, gCurrentItem);
-    FreeNodeTree(gOptionPopupPage);
+    // Building the popup frees the one before, with its widgets and its list's item.
     BuildOptionPopupPage();
     if (gOptionPopupPage) {
       CreateNodeWidgets(*gOptionPopupPage);

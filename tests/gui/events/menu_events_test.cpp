@@ -9,6 +9,7 @@
 #include "engine/variables/cache.h"
 #include "engine/variables/defaults.h"
 #include "gui/dialogs/modal_dialogs.h"
+#include "gui/dialogs/option_popup.h"
 #include "gui/events/menu_events.h"
 #include "gui/frame/advanced_frame.h"
 #include "gui/menu/binding.h"
@@ -22,6 +23,8 @@
 #include "tests/gui/events/events.forms.h"
 #include "tests/gui/events/recorded_calls.h"
 #include "tests/toolkit/toolkit_fixture.h"
+#include "toolkit/core/input_router.h"
+#include "toolkit/widgets/date_time_edit.h"
 #include "toolkit/widgets/edit_box.h"
 #include "toolkit/widgets/widget.h"
 
@@ -335,7 +338,7 @@ TEST_F(MenuEventsTest, ALinkOpensItsPageAndEscGoesBackUpOrAsksToLeave) {
   ASSERT_EQ(gRecorded.confirmations.size(), 2u);
   EXPECT_EQ(gRecorded.confirmations[1].message, &StandardMessage(MessageRow::ExitWithoutSaving));
   EXPECT_EQ(gRecorded.confirmations[1].result, 16u);
-  gCurrentPageId = kTopPage;
+  gCurrentPageId = kInitialCurrentPage;
 }
 
 TEST_F(MenuEventsTest, FunctionKeysReachTheirHandlers) {
@@ -496,5 +499,159 @@ TEST_F(MenuEventsTest, OpeningAPageNodeFocusesTheEntryOfItsForm) {
   EXPECT_EQ(gShownPage, &root);
   EXPECT_THAT(gRecorded.rebinds, ElementsAre(std::pair(&root, sub.id)));
   DestroyNodeWidgets(root);
-  gCurrentPageId = kTopPage;
+  gCurrentPageId = kInitialCurrentPage;
+}
+
+TEST_F(MenuEventsTest, FocusPointerAndEditEventsReachTheCallbackOfTheirItem) {
+  // Which callback of the item's data heard the event, and whether it was given data.
+  struct Heard {
+    std::string callback;
+    bool with_data;
+    INT32 index;
+  };
+  static std::vector<Heard> heard;
+  heard.clear();
+  const auto make_item = [](ItemSubtype subtype) {
+    MENU_ITEM item{.category = ItemCategory::Graphical, .subtype = subtype, .data = std::make_unique<ITEM_DATA>()};
+    item.data->on_change = [](MENU_ITEM&, const Value* data) { heard.push_back({"change", data != nullptr, 0}); };
+    item.data->on_list = [](MENU_ITEM&, INT32 index) { heard.push_back({"list", false, index}); };
+    item.data->on_activate = [](MENU_ITEM&, const Value* data) { heard.push_back({"activate", data != nullptr, 0}); };
+    item.data->on_select = [](MENU_ITEM&, const Value* data) { heard.push_back({"select", data != nullptr, 0}); };
+    return item;
+  };
+  const struct {
+    ItemSubtype subtype;
+    WidgetEventType type;
+    Value data;
+    std::vector<std::string> expected;  // "callback/with data" or "list/index".
+  } cases[] = {
+      {graphical_item::kActionText, WidgetEventType::FocusGained, NumberValue(1), {"activate/1"}},
+      {graphical_item::kActionText, WidgetEventType::FocusLost, NumberValue(0), {"activate/1"}},
+      {graphical_item::kActionText, WidgetEventType::PointerEntered, NumberValue(0), {}},
+      {graphical_item::kActionText2, WidgetEventType::PointerEntered, NumberValue(0), {"activate/1"}},
+      {graphical_item::kByteValueNotified, WidgetEventType::PointerLeft, NumberValue(1), {"change/1"}},
+      {graphical_item::kActionText2, WidgetEventType::FocusGained, NumberValue(1), {}},
+      {graphical_item::kEditedYear, WidgetEventType::AboutToEdit, {}, {"activate/1"}},
+      {graphical_item::kEditedSecond, WidgetEventType::AboutToEdit, {}, {"activate/1"}},
+      {graphical_item::kText, WidgetEventType::AboutToEdit, {}, {}},
+      {graphical_item::kPackageText, WidgetEventType::RowFocusChanged, {}, {"list/0"}},
+      {graphical_item::kPackageText, WidgetEventType::RowFocusChanged, NumberValue(3), {"list/3"}},
+      {graphical_item::kOtherTextList, WidgetEventType::Cancelled, {}, {"list/-2"}},
+      {0x41006, WidgetEventType::Cancelled, {}, {"activate/0"}},
+      {graphical_item::kChoice, WidgetEventType::Activated, NumberValue(1), {"select/0"}},
+      {graphical_item::kByteValueNotified, WidgetEventType::Activated, NumberValue(7), {"change/0"}},
+      {graphical_item::kActionText, WidgetEventType::Activated, NumberValue(7), {"activate/1"}},
+      {graphical_item::kFormLink, WidgetEventType::Activated, {}, {"activate/0"}},
+  };
+  for (const auto& row : cases) {
+    MENU_ITEM item = make_item(row.subtype);
+    heard.clear();
+    Send(item, row.type, row.data);
+    std::vector<std::string> got;
+    for (const Heard& one : heard) {
+      got.push_back(one.callback + "/" +
+                    (one.callback == "list" ? std::to_string(one.index) : std::to_string(one.with_data)));
+    }
+    EXPECT_EQ(got, row.expected) << std::hex << row.subtype << " event " << std::dec << static_cast<int>(row.type);
+  }
+
+  // A pick on a choice item is kept as its selection; a byte value as its value.
+  MENU_ITEM choice{
+      .category = ItemCategory::Graphical, .subtype = graphical_item::kChoice, .data = std::make_unique<CHOICE_DATA>()};
+  Send(choice, WidgetEventType::Activated, NumberValue(2));
+  EXPECT_EQ(choice.DataAs<CHOICE_DATA>()->selection, 2u);
+  MENU_ITEM byte = make_item(graphical_item::kByteValue);
+  Send(byte, WidgetEventType::Activated, NumberValue(0x1FF));
+  EXPECT_EQ(byte.data->text_or_value, 0xFFu) << "a byte value keeps its low byte";
+
+  // The focus moving inside a setup page makes the focused widget's item the current one.
+  MENU_ITEM focused = make_item(graphical_item::kText);
+  Send(focused, WidgetEventType::FocusMovedInPage, NumberValue(reinterpret_cast<uintptr_t>(&focused)));
+  EXPECT_EQ(gCurrentItem, &focused);
+  // An item of all ones stands for none.
+  WIDGET_EVENT event{WidgetEventType::Activated, NumberValue(1)};
+  OnMenuItemEvent(kNoUserData, event);
+}
+
+TEST_F(MenuEventsTest, ADateOrTimePopupHoldsTheRefreshTicksWhileItIsOpen) {
+  MENU_ITEM frame_item{.category = ItemCategory::Graphical, .subtype = graphical_item::kBackNavigation};
+  Send(frame_item, WidgetEventType::TickOrPopupState, NumberValue(popup_state::kOpened));
+  EXPECT_FALSE(gRefreshTicksEnabled);
+  Send(frame_item, WidgetEventType::TickOrPopupState);
+  EXPECT_FALSE(gRefreshTicksEnabled) << "a plain tick leaves the state";
+  Send(frame_item, WidgetEventType::TickOrPopupState, NumberValue(popup_state::kClosed));
+  EXPECT_TRUE(gRefreshTicksEnabled);
+}
+
+TEST_F(MenuEventsTest, AClickOnAPromptFocusesTheControlOfItsRow) {
+  EnginePage page(Page(events_forms::form::kMain));
+  MENU_NODE& flag = page.AddValue(Question(q::kFlag));
+  MENU_NODE& level = page.AddValue(Question(q::kLevel));
+  // As the page layout makes them: the values take the focus, and are enabled, the rows and prompts not.
+  for (MENU_NODE* value : {&flag, &level}) value->properties.emplace_back(Property::Focusable, 1);
+  gCurrentPage = &page.root;
+  ShowPage(&page.root, flag.item);
+  for (MENU_NODE* value : {&flag, &level}) RefreshNodeState(*value);
+  Start();
+  const auto focused_in = [](const MENU_NODE& node) {
+    for (const CView* view = CInputRouter::GetInstance().Focus().GetFocus(); view; view = view->GetParent()) {
+      if (view == node.View()) return true;
+    }
+    return false;
+  };
+  application.SetFocus(flag.View());
+  ASSERT_TRUE(focused_in(flag));
+  Send(*level.item, WidgetEventType::LabelClicked);
+  EXPECT_TRUE(focused_in(level));
+}
+
+TEST_F(MenuEventsTest, AFailedDriverCallbackLeavesTheResetFlagAndALinkWithACallbackStillOpens) {
+  // The form set has no driver to answer, so the callback of a value fails.
+  auto level = std::make_shared<CONTROL_INFO>(*Question(q::kLevel));
+  level->flags |= CONTROL_FLAG_CALLBACK;
+  MENU_ITEM value = EnginePage::EngineItem(engine_item::kValue, level);
+  Send(value, WidgetEventType::Activated, NumberValue(9));
+  EXPECT_FALSE(gResetRequired) << "only a change that succeeded asks for a reset";
+
+  auto link = std::make_shared<CONTROL_INFO>(*Question(q::kSub));
+  link->flags |= CONTROL_FLAG_CALLBACK;
+  MENU_ITEM prompt = EnginePage::EngineItem(engine_item::kPrompt, link);
+  // A link whose driver does not object goes to its destination.
+  Send(prompt, WidgetEventType::Activated);
+  EXPECT_THAT(gRecorded.opened_pages, ElementsAre(link->destination));
+  EXPECT_NE(gOptionPopupPage, nullptr) << "a popup that the driver asks for would show this link";
+  // Each activation builds the popup afresh, and the one before is freed whole.
+  Send(prompt, WidgetEventType::Activated);
+  EXPECT_THAT(gRecorded.opened_pages, ElementsAre(link->destination, link->destination));
+  FreeOptionPopupPage();
+}
+
+TEST_F(MenuEventsTest, ASpecialLinkActsByTheKindOfItsVariable) {
+  // The link's condition compares the special variable with 3: exit action 3 is "Save Setup Values".
+  constexpr EFI_GUID kSpecialStore = Guid("C0DE0061-0000-4000-8000-000000000000");
+  BuildMessageBoxPage();
+  ASSERT_NE(gMessageBoxPage, nullptr);
+  const struct {
+    SpecialKind kind;
+    bool handled;  // A handled link opens no page.
+    bool asks;
+  } cases[] = {
+      {SpecialKind::ExitActions, true, true},
+      {SpecialKind::Notify, false, false},
+      {SpecialKind::Drives, false, false},
+      {SpecialKind::Languages, false, false},
+  };
+  for (const auto& row : cases) {
+    gRecorded = {};
+    gSetupData.special_variables = {{.guid = kSpecialStore, .flags = SPECIAL_FLAG_ACT_BY_KIND, .kind = row.kind}};
+    MENU_ITEM link = EnginePage::EngineItem(engine_item::kPrompt, Question(q::kBootThird));
+    Send(link, WidgetEventType::Activated);
+    SCOPED_TRACE(static_cast<int>(row.kind));
+    EXPECT_EQ(gRecorded.opened_pages.empty(), row.handled);
+    if (!row.handled) EXPECT_THAT(gRecorded.opened_pages, ElementsAre(link.control->destination));
+    ASSERT_EQ(gRecorded.confirmations.size(), row.asks ? 1u : 0u);
+    if (row.asks) EXPECT_EQ(gRecorded.confirmations[0].message, &StandardMessage(MessageRow::SaveSetupValues));
+  }
+  gSetupData.special_variables.clear();
+  FreeMessageBoxPage();
 }

@@ -3,8 +3,8 @@
 
 #include "gui/events/menu_events.h"
 #include "gui/events/option_deletion.h"
-#include "gui/events/outside.h"
 #include "gui/frame/advanced_frame.h"
+#include "gui/menu/special/special_controls.h"
 
 #define RECORD_HOT_KEY(name, mangled)   \
   extern "C" void __real_##mangled();   \
