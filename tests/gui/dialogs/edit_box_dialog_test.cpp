@@ -2,6 +2,7 @@
 // no longer than it allows; Cancel leaves the buffer as it was.
 #include "gui/dialogs/edit_box_dialog.h"
 
+#include "engine/text/language.h"
 #include "resources/string_ids.h"
 #include "tests/gui/dialogs/dialog_fixture.h"
 
@@ -81,6 +82,17 @@ TEST_F(EditBoxDialogTest, ADriversTitleAndPromptAreShownAndTheNextBoxHasItsOwnAg
   EXPECT_EQ(Shown(gEditBoxPage, kTitle), "Edit Box");
   machine.keyboard->Press(kEnter);
   ASSERT_TRUE(Until([&] { return status.has_value(); }));
+}
+
+TEST_F(EditBoxDialogTest, ItsOwnTitleAndPromptAreInTheLanguageShown) {
+  gPlatformLangCache = "fr-FR";
+  std::optional<EFI_STATUS> status;
+  Open(status);
+  EXPECT_EQ(Shown(gEditBoxPage, kTitle), "Zone de saisie");
+  EXPECT_EQ(Shown(gEditBoxPage, kPrompt), "Veuillez saisir..............");
+  Click(gEditBoxPage, kCancel);
+  ASSERT_TRUE(Until([&] { return status.has_value(); }));
+  gPlatformLangCache.clear();
 }
 
 }  // namespace
