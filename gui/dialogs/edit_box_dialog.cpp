@@ -1,5 +1,8 @@
 #include "gui/dialogs/edit_box_dialog.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/text/hii_strings.h"
 #include "gui/dialogs/dialog_looks.h"
 #include "gui/dialogs/modal_dialogs.h"
@@ -82,6 +85,9 @@ constexpr LAYOUT_PROPERTY kEditBoxLayout[] = {
 
 std::vector<MENU_NODE> gEditBoxNodes;
 
+// The most characters that the edit widget can be told to take.
+constexpr UINTN kLongestText = std::numeric_limits<int>::max();
+
 // Whether the running dialog ended with the text taken.
 bool gEditAccepted = false;
 
@@ -161,9 +167,11 @@ void BuildEditBoxPage() {
 EFI_STATUS RunEditBoxDialog(EFI_HII_HANDLE package, EFI_STRING_ID title, EFI_STRING_ID prompt, CHAR16* buffer,
                             UINTN maximum_length) {
   if (!buffer) return EFI_INVALID_PARAMETER;
+  // The length comes from another driver: the edit widget counts in an int, and the buffer is read no further than
+  // the length, whether or not a terminator comes first.
+  maximum_length = std::min<UINTN>(maximum_length, kLongestText);
   gEditBoxSize = maximum_length;
-  gEditBoxBuffer.assign(buffer, std::char_traits<char16_t>::length(buffer));
-  if (gEditBoxBuffer.size() > maximum_length) gEditBoxBuffer.resize(maximum_length);
+  gEditBoxBuffer.assign(buffer, std::find(buffer, buffer + maximum_length, u'\0'));
   gEditAccepted = false;
   const UINT8 outer_modal = gModalDialogActive;
   gModalDialogActive = 1;

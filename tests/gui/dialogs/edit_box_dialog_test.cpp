@@ -95,4 +95,31 @@ TEST_F(EditBoxDialogTest, ItsOwnTitleAndPromptAreInTheLanguageShown) {
   gPlatformLangCache.clear();
 }
 
+TEST_F(EditBoxDialogTest, AnotherDriversLengthBoundsWhatIsReadAndWhatIsTyped) {
+  // A buffer filled to its last character, without a terminator: the text is read no further than the length.
+  std::vector<CHAR16> full(kLength + 1, u'x');
+  std::optional<EFI_STATUS> status;
+  Run([&] { status = RunEditBoxDialog(nullptr, 0, 0, full.data(), kLength); });
+  ASSERT_TRUE(Until([] { return gShownPage == gEditBoxPage; }));
+  Settle();
+  EXPECT_EQ(Shown(gEditBoxPage, kEdit), "xxxxxx");
+  machine.keyboard->Press(kEnter);
+  ASSERT_TRUE(Until([&] { return status.has_value(); }));
+  EXPECT_EQ(std::u16string(full.data()), u"xxxxxx");
+
+  // A length beyond 32 bits is no short limit.
+  std::array<CHAR16, 16> roomy = {u'a', u'b'};
+  status.reset();
+  Run([&] { status = RunEditBoxDialog(nullptr, 0, 0, roomy.data(), (UINTN{1} << 32) + 2); });
+  ASSERT_TRUE(Until([] { return gShownPage == gEditBoxPage; }));
+  Settle();
+  machine.keyboard->TypeSlowly(u"cdef");
+  ASSERT_TRUE(Until([this] { return machine.keyboard->Pending() == 0; }));
+  Settle();
+  machine.keyboard->Press(kEnter);
+  ASSERT_TRUE(Until([&] { return status.has_value(); }));
+  EXPECT_EQ(*status, EFI_SUCCESS);
+  EXPECT_EQ(std::u16string(roomy.data()), u"abcdef");
+}
+
 }  // namespace
