@@ -196,6 +196,7 @@ void CloseWithoutChoice() {
   gOptionChoice = 0;
   gOptionChosen = 0;
   if (gModalDialogActive) CApplication::GetInstance().ExitModalLoop();
+  // Over the advanced frame this is the frame's remembered row too: gCurrentItem follows the focus inside its page.
   ShowPage(gCurrentPage, gCurrentItem);
 }
 
