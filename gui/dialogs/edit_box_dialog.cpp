@@ -1,5 +1,8 @@
 #include "gui/dialogs/edit_box_dialog.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/text/hii_strings.h"
 #include "gui/dialogs/dialog_looks.h"
 #include "gui/dialogs/modal_dialogs.h"
@@ -82,12 +85,19 @@ constexpr LAYOUT_PROPERTY kEditBoxLayout[] = {
 
 std::vector<MENU_NODE> gEditBoxNodes;
 
+// The most characters that the edit widget can be told to take.
+constexpr UINTN kLongestText = std::numeric_limits<int>::max();
+
 // Whether the running dialog ended with the text taken.
 bool gEditAccepted = false;
 
-// The title and prompt that the running dialog shows, in strings of its own.
+// A driver's title and prompt go into strings of this dialog's own rather than over the setup's "Edit Box" and
+// "Please input" texts, which would otherwise be lost to every later box that asks for them.
 EFI_STRING_ID gTitleCopy = 0;
 EFI_STRING_ID gPromptCopy = 0;
+// What the running dialog shows: the copies, or the setup's own texts in the language the user reads.
+EFI_STRING_ID gShownTitle = str::kEditBoxTitle;
+EFI_STRING_ID gShownPrompt = str::kEditBoxPrompt;
 
 PageItemChoice ChooseEditBoxItem(const PAGE_RECORD& record) {
   switch (record.own_id) {
@@ -106,12 +116,14 @@ MENU_NODE* FindOwn(UINT32 own_id) {
   return nullptr;
 }
 
-// The text of `id` in `package`, or of `fallback` in the setup's own, put into a string of this dialog's own.
-EFI_STRING_ID CopyText(EFI_HII_HANDLE package, EFI_STRING_ID id, EFI_STRING_ID fallback, EFI_STRING_ID& copy) {
+// The text of `id` in a driver's `package`, put into a string of this dialog's own; without a package, the setup's
+// own `fallback` itself, which the label shows in the display language like every other text of the setup (a copy
+// would hold the text of one language, read through "PlatformLang" rather than the display language, in all nine).
+EFI_STRING_ID ShownText(EFI_HII_HANDLE package, EFI_STRING_ID id, EFI_STRING_ID fallback, EFI_STRING_ID& copy) {
+  if (!package) return fallback;
   UINTN size = 0;
   PoolPtr<CHAR16> text;
-  const EFI_STATUS status = package ? GetHiiStringRealloc(package, id, size, text)
-                                    : GetHiiStringRealloc(kEnginePackage, fallback, size, text);
+  const EFI_STATUS status = GetHiiStringRealloc(package, id, size, text);
   const std::u16string_view shown = !EFI_ERROR(status) && text ? std::u16string_view(text.get()) : u"";
   copy = SetStringAllLanguages(kEnginePackage, copy == kInvalidStringId ? 0 : copy, shown);
   return copy;
@@ -148,22 +160,24 @@ void BuildEditBoxPage() {
   if (!gEditBoxPage) return;
   gEditBoxPage->interactive = true;
   if (MENU_NODE* edit = FindOwn(own::kEdit)) edit->bound_kind = ValueStyle::LengthLimits;
-  SetCaption(own::kTitle, gTitleCopy);
-  SetCaption(own::kPrompt, gPromptCopy);
+  SetCaption(own::kTitle, gShownTitle);
+  SetCaption(own::kPrompt, gShownPrompt);
 }
 
 EFI_STATUS RunEditBoxDialog(EFI_HII_HANDLE package, EFI_STRING_ID title, EFI_STRING_ID prompt, CHAR16* buffer,
                             UINTN maximum_length) {
   if (!buffer) return EFI_INVALID_PARAMETER;
+  // The length comes from another driver: the edit widget counts in an int, and the buffer is read no further than
+  // the length, whether or not a terminator comes first.
+  maximum_length = std::min<UINTN>(maximum_length, kLongestText);
   gEditBoxSize = maximum_length;
-  gEditBoxBuffer.assign(buffer, std::char_traits<char16_t>::length(buffer));
-  if (gEditBoxBuffer.size() > maximum_length) gEditBoxBuffer.resize(maximum_length);
+  gEditBoxBuffer.assign(buffer, std::find(buffer, buffer + maximum_length, u'\0'));
   gEditAccepted = false;
   const UINT8 outer_modal = gModalDialogActive;
   gModalDialogActive = 1;
 
-  CopyText(package, title, str::kEditBoxTitle, gTitleCopy);
-  CopyText(package, prompt, str::kEditBoxPrompt, gPromptCopy);
+  gShownTitle = ShownText(package, title, str::kEditBoxTitle, gTitleCopy);
+  gShownPrompt = ShownText(package, prompt, str::kEditBoxPrompt, gPromptCopy);
   BuildEditBoxPage();
   if (gEditBoxPage) {
     MENU_NODE* edit = FindOwn(own::kEdit);

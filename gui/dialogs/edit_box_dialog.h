@@ -9,7 +9,8 @@ inline MENU_NODE* gEditBoxPage = nullptr;
 
 // Asks for a text of at most `maximum_length` characters, starting with what `buffer` holds; `buffer` has room for
 // one more, the terminator. A null package shows the setup's own title and prompt. EFI_SUCCESS after Ok,
-// EFI_ABORTED after Cancel (the buffer is left as it was), EFI_INVALID_PARAMETER without a buffer.
+// EFI_ABORTED after Cancel (the buffer is left as it was), EFI_INVALID_PARAMETER without a buffer: the status lets a
+// caller tell an unchanged text from a cancelled one, and callers that expect nothing back may ignore it.
 EFI_STATUS RunEditBoxDialog(EFI_HII_HANDLE package, EFI_STRING_ID title, EFI_STRING_ID prompt, CHAR16* buffer,
                             UINTN maximum_length);
 

@@ -63,6 +63,10 @@ constexpr PAGE_RECORD kOptionPopupRecords[] = {
     {OnOptionPopupCancel, str::kCancel, ValueType::Text, Button, own::kButtonPanel, own::kCancel, key::kCancel},
 };
 
+// The list's panel takes none of the modes that have names: Up and Down stay with the list, Tab goes round between
+// the list and the buttons, Left and Right move along them.
+constexpr auto kListPanelNavigation = static_cast<PageNavigation>(9);
+
 constexpr UINT32 kPanelWidth = 512;
 constexpr UINT32 kListHeight = 300;
 
@@ -91,7 +95,7 @@ constexpr LAYOUT_PROPERTY kOptionPopupLayout[] = {
     EndOfNode(key::kSeparator),
     {key::kListPanel, {Property::Width, kPanelWidth}},
     {key::kListPanel, {Property::Height, 360}},
-    {key::kListPanel, {Property::PageNavigationMode, PageNavigation::Wrap}},
+    {key::kListPanel, {Property::PageNavigationMode, kListPanelNavigation}},
     EndOfNode(key::kListPanel),
     {key::kList, {Property::Left, 0}},
     {key::kList, {Property::Top, 0}},
@@ -196,6 +200,7 @@ void CloseWithoutChoice() {
   gOptionChoice = 0;
   gOptionChosen = 0;
   if (gModalDialogActive) CApplication::GetInstance().ExitModalLoop();
+  // Over the advanced frame this is the frame's remembered row too: gCurrentItem follows the focus inside its page.
   ShowPage(gCurrentPage, gCurrentItem);
 }
 

@@ -103,6 +103,8 @@ constexpr LAYOUT_PROPERTY kPasswordLayout[] = {
     DIALOG_DIMMER(key::kDimmer),
     DIALOG_BAND(key::kBand, dialog_look::kBandHeight),
     DIALOG_TEXT(key::kTitle, 200, 244, 600, 40, 25, dialog_look::kText),
+    // The list of rows and the rows in it are placed to stay on the band, between the title and the buttons: the
+    // list lays its rows out one under the other, so the rows take only a height of their own.
     {key::kRows, {Property::Left, 200}},
     {key::kRows, {Property::Top, 300}},
     {key::kRows, {Property::Width, kRowsWidth}},

@@ -62,7 +62,8 @@ constexpr LAYOUT_PROPERTY kProgressLayout[] = {
     DIALOG_TEXT(key::kTitle, 225, 254, 600, 32, dialog_look::kTitleSize, dialog_look::kText),
     DIALOG_TEXT(key::kText, 225, 304, 600, 80, dialog_look::kTextSize, dialog_look::kText),
     DIALOG_TEXT(key::kPercent, 300, 404, 400, 24, dialog_look::kTextSize, dialog_look::kQuietText),
-    // The bar runs under the percentage, across the width of the texts.
+    // The bar runs under the percentage, across the width of the texts; without a row of its own it would have no
+    // size and never show.
     {key::kBar, {Property::Left, 225}},
     {key::kBar, {Property::Top, 440}},
     {key::kBar, {Property::Width, 574}},

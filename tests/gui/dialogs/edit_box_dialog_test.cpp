@@ -2,6 +2,7 @@
 // no longer than it allows; Cancel leaves the buffer as it was.
 #include "gui/dialogs/edit_box_dialog.h"
 
+#include "engine/text/language.h"
 #include "resources/string_ids.h"
 #include "tests/gui/dialogs/dialog_fixture.h"
 
@@ -81,6 +82,44 @@ TEST_F(EditBoxDialogTest, ADriversTitleAndPromptAreShownAndTheNextBoxHasItsOwnAg
   EXPECT_EQ(Shown(gEditBoxPage, kTitle), "Edit Box");
   machine.keyboard->Press(kEnter);
   ASSERT_TRUE(Until([&] { return status.has_value(); }));
+}
+
+TEST_F(EditBoxDialogTest, ItsOwnTitleAndPromptAreInTheLanguageShown) {
+  gPlatformLangCache = "fr-FR";
+  std::optional<EFI_STATUS> status;
+  Open(status);
+  EXPECT_EQ(Shown(gEditBoxPage, kTitle), "Zone de saisie");
+  EXPECT_EQ(Shown(gEditBoxPage, kPrompt), "Veuillez saisir..............");
+  Click(gEditBoxPage, kCancel);
+  ASSERT_TRUE(Until([&] { return status.has_value(); }));
+  gPlatformLangCache.clear();
+}
+
+TEST_F(EditBoxDialogTest, AnotherDriversLengthBoundsWhatIsReadAndWhatIsTyped) {
+  // A buffer filled to its last character, without a terminator: the text is read no further than the length.
+  std::vector<CHAR16> full(kLength + 1, u'x');
+  std::optional<EFI_STATUS> status;
+  Run([&] { status = RunEditBoxDialog(nullptr, 0, 0, full.data(), kLength); });
+  ASSERT_TRUE(Until([] { return gShownPage == gEditBoxPage; }));
+  Settle();
+  EXPECT_EQ(Shown(gEditBoxPage, kEdit), "xxxxxx");
+  machine.keyboard->Press(kEnter);
+  ASSERT_TRUE(Until([&] { return status.has_value(); }));
+  EXPECT_EQ(std::u16string(full.data()), u"xxxxxx");
+
+  // A length beyond 32 bits is no short limit.
+  std::array<CHAR16, 16> roomy = {u'a', u'b'};
+  status.reset();
+  Run([&] { status = RunEditBoxDialog(nullptr, 0, 0, roomy.data(), (UINTN{1} << 32) + 2); });
+  ASSERT_TRUE(Until([] { return gShownPage == gEditBoxPage; }));
+  Settle();
+  machine.keyboard->TypeSlowly(u"cdef");
+  ASSERT_TRUE(Until([this] { return machine.keyboard->Pending() == 0; }));
+  Settle();
+  machine.keyboard->Press(kEnter);
+  ASSERT_TRUE(Until([&] { return status.has_value(); }));
+  EXPECT_EQ(*status, EFI_SUCCESS);
+  EXPECT_EQ(std::u16string(roomy.data()), u"abcdef");
 }
 
 }  // namespace

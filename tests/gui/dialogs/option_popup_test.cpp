@@ -112,6 +112,23 @@ TEST_F(OptionPopupTest, ButtonsAndEscCloseWithoutAPickAndAnEarlierPickDoesNotCou
   }
 }
 
+TEST_F(OptionPopupTest, TabAndTheArrowsReachTheButtons) {
+  std::optional<Answer> answer;
+  Open(answer);
+  const auto focused = [](MENU_NODE* node) {
+    return CInputRouter::GetInstance().Focus().GetFocus() == node->widget->GetView();
+  };
+  machine.keyboard->Press(kTab);
+  Settle();
+  EXPECT_TRUE(focused(Node(gOptionPopupPage, kOk))) << "Tab does not leave the list for the buttons";
+  machine.keyboard->Press(kRight);
+  Settle();
+  EXPECT_TRUE(focused(Node(gOptionPopupPage, kCancel)));
+  machine.keyboard->Press(kEnter);
+  ASSERT_TRUE(Until([&] { return answer.has_value(); }));
+  EXPECT_EQ(answer->status, EFI_UNSUPPORTED);
+}
+
 TEST_F(OptionPopupTest, NothingToOfferShowsTheNoFileMessageInstead) {
   std::vector<POST_MENU_ITEM> hidden = {Item(POST_MENU_ITEM::kHidden)};
   std::optional<Answer> answer;
