@@ -106,9 +106,21 @@ TEST_F(BootPages, TheBootNowPageLeavesOutHiddenOptionsAndEachEntryBootsItsOwnIte
 // The back buttons ask before leaving: Ok on the boot-order page writes the order the user dragged into place and
 // goes to the front page, Cancel stays; on the boot-now page Ok only goes to the front page.
 TEST_F(BootPages, TheBackButtonsAskBeforeGoingToTheFrontPage) {
-  MENU_ITEM box_item{.category = ItemCategory::Graphical, .subtype = graphical_item::kDialogRoot};
-  MENU_NODE box{.item = &box_item};
-  gMessageBoxPage = &box;
+  BuildMessageBoxPage();
+  // The box's own buttons, which carry the result code that the question asked for.
+  const auto button = [](UINT32 own_id) -> MENU_ITEM& {
+    const auto find = [](auto& self, MENU_NODE* node, UINT32 id) -> MENU_NODE* {
+      if (!node || node->record_id == id) return node;
+      for (MENU_NODE* child = node->first_child; child; child = child->next) {
+        if (MENU_NODE* found = self(self, child, id)) return found;
+      }
+      return nullptr;
+    };
+    return *find(find, gMessageBoxPage, own_id)->item;
+  };
+  constexpr UINT32 kOkButton = 67;
+  constexpr UINT32 kCancelButton = 68;
+  MENU_NODE& box = *gMessageBoxPage;
   BuildFrontPage();
   BuildBootOrderPage();
   BuildBootNowPage();
@@ -118,13 +130,13 @@ TEST_F(BootPages, TheBackButtonsAskBeforeGoingToTheFrontPage) {
   ShowPage(gBootOrderPage, static_cast<MENU_ITEM*>(nullptr));
   order_back.item->data->on_activate(*order_back.item, nullptr);
   EXPECT_EQ(gShownPage, &box);
-  OnMessageBoxCancel(box_item, nullptr);
+  OnMessageBoxCancel(button(kCancelButton), nullptr);
   EXPECT_EQ(gShownPage, gBootOrderPage);
 
   const std::vector<UINT16> stored = ReadArray<UINT16>(*ReadVariable(u"BootOrder", kGlobalVariableGuid));
   EditedBootOrder().assign(stored.rbegin(), stored.rend());
   order_back.item->data->on_activate(*order_back.item, nullptr);
-  OnMessageBoxOk(box_item, nullptr);
+  OnMessageBoxOk(button(kOkButton), nullptr);
   EXPECT_EQ(gShownPage, gFrontPage);
   EXPECT_EQ(ReadArray<UINT16>(*ReadVariable(u"BootOrder", kGlobalVariableGuid)),
             std::vector<UINT16>(stored.rbegin(), stored.rend()));
@@ -132,10 +144,10 @@ TEST_F(BootPages, TheBackButtonsAskBeforeGoingToTheFrontPage) {
   ShowPage(gBootNowPage, static_cast<MENU_ITEM*>(nullptr));
   now_back.item->data->on_activate(*now_back.item, nullptr);
   EXPECT_EQ(gShownPage, &box);
-  OnMessageBoxCancel(box_item, nullptr);
+  OnMessageBoxCancel(button(kCancelButton), nullptr);
   EXPECT_EQ(gShownPage, gBootNowPage);
   now_back.item->data->on_activate(*now_back.item, nullptr);
-  OnMessageBoxOk(box_item, nullptr);
+  OnMessageBoxOk(button(kOkButton), nullptr);
   EXPECT_EQ(gShownPage, gFrontPage);
   EXPECT_THAT(Started(), testing::IsEmpty());
   gMessageBoxPage = nullptr;
