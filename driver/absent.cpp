@@ -28,7 +28,6 @@
 
 // The graphical setup
 
-void RebindMenuTree() {}
 void ShowPendingPage() {}
 std::optional<std::u16string> GetIndicatorText(EFI_STRING_ID, UINT8) { return std::nullopt; }
 
@@ -71,10 +70,6 @@ MENU_NODE* gFanPage = nullptr;
 void StartQyFlashAction() {}
 // What the menu events call on parts that are not built yet.
 
-// RebindPageNode: void RebindPageNode(MENU_NODE& page, const PAGE_INFO& info)
-void RebindPageNode(MENU_NODE&, const PAGE_INFO&) {}
-// ProcessRefreshTick: void ProcessRefreshTick(MENU_NODE& node, bool& changed)
-void ProcessRefreshTick(MENU_NODE&, bool&) {}
 // The easy page: MENU_NODE* GetEasyPage(), void RefreshEasySensors(MENU_ITEM& item)
 MENU_NODE* GetEasyPage() { return nullptr; }
 void RefreshEasySensors(MENU_ITEM&) {}
@@ -101,8 +96,6 @@ void FavoritesTabSelected(MENU_ITEM&, const Value*) {}
 // Easy page: void ShowEasyPage(), void ShowAdvancedMode()
 void ShowEasyPage() {}
 void ShowAdvancedMode() {}
-// ExpandSpecialControl: void ExpandSpecialControl(MENU_NODE& body, const ControlPtr& control)
-void ExpandSpecialControl(MENU_NODE&, const ControlPtr&) {}
 // No option dialog runs, so a list tells its owner.
 
 // What the session entry calls in the pages and dialogs built beside it. Without them the session shows its black

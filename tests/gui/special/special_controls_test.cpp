@@ -1,6 +1,7 @@
 // Templates shown once for each item of their lists, pages opened again after the lists changed, and form sets merged
 // under pages that are built.
 #include "engine/host.h"
+#include "gui/frame/advanced_frame.h"
 #include "gui/menu/special/special_rows.h"
 #include "tests/gui/special/special_fixture.h"
 
@@ -134,7 +135,7 @@ TEST_F(SpecialTest, AMergePointsEveryItemOfARowAtTheNewRecords) {
 
   // The frame's page list, which the page is found in.
   MENU_NODE frame, list;
-  list.node_key = 30747;
+  list.node_key = frame_key::kPageList;
   AppendChildNode(frame, list);
   AppendChildNode(list, page);
   gAdvancedFrame = &frame;
