@@ -281,6 +281,8 @@ constexpr LAYOUT_PROPERTY kFrameRows[] = {
     {frame_key::kMonitorPanel, {Property::Height, 608}},
     {frame_key::kMonitorPanel, {Property::Background, 0xcc0b161c}},
     {frame_key::kMonitorPanel, {Property::Focusable, 0}},
+    // The panel's own timer: each tick reads one row and the panel is drawn again after eleven, every 3.3 s.
+    {frame_key::kMonitorPanel, {Property::PageRefreshTicks, 3}},
     EndOfNode(frame_key::kMonitorPanel),
     {frame_key::kMonitorColumn, {Property::Left, 0}},
     {frame_key::kMonitorColumn, {Property::Top, 0}},
