@@ -98,14 +98,10 @@ void ShowEasyPage() {}
 void ShowAdvancedMode() {}
 // No option dialog runs, so a list tells its owner.
 
-// What the session entry calls in the pages and dialogs built beside it. Without them the session shows its black
-// backdrop, and the POST services' own dialogs serve.
+// What the session entry calls in the easy page, the favourites, the flash utility and the on-screen keyboard's host.
 
-// BuildAdvancedFrame, FreeAdvancedFrame, HideTabPages: void (); FindPageNodeByFormId: MENU_NODE* (EFI_FORM_ID);
-
-// BuildEasyPageData, EnterEasyPage: void ()
+// BuildEasyPageData: void ()
 void BuildEasyPageData() {}
-void EnterEasyPage() {}
 // BuildDefaultFavorites, LoadFavorites: void ()
 void BuildDefaultFavorites() {}
 void LoadFavorites() {}

@@ -48,7 +48,7 @@ constexpr std::array kFrameTable = std::to_array<PAGE_RECORD>({
     {nullptr, 0, {}, Image, 28679, 28682, 30730},
     {nullptr, 0, {}, Image, 28679, 28683, 30731},
     {nullptr, 0, {}, HorizontalList, 28679, 28684, 30732},
-    {OnToolbarLanguageButton, str::kLanguageName, kText, Button, 28684, 28690, 30738},
+    {OnToolbarLanguageButton, str::kLanguageButton, kText, Button, 28684, 28690, 30738},
     {OnFavoritesButton, str::kFavoritesButton, kText, Button, 28684, 28687, 30735},
     {OnFanButton, str::kFanButton, kText, Button, 28684, 28691, 30739},
     {OnHotKeysButton, str::kHotKeysButton, kText, Button, 28684, 28685, 30733},

@@ -13,7 +13,15 @@
 #include "engine/values/callbacks.h"
 #include "engine/variables/cache.h"
 #include "engine/variables/defaults.h"
+#include "gui/dialogs/message_box.h"
+#include "gui/dialogs/modal_dialogs.h"
+#include "gui/dialogs/option_popup.h"
+#include "gui/dialogs/password_dialog.h"
+#include "gui/dialogs/progress_dialog.h"
 #include "gui/events/menu_events.h"
+#include "gui/frame/advanced_frame.h"
+#include "gui/frame/neighbours.h"
+#include "gui/frame/tabs.h"
 #include "gui/menu/binding.h"
 #include "gui/menu/layout.h"
 #include "gui/menu/page_display.h"
@@ -23,6 +31,7 @@
 #include "gui/pages/front_pages.h"
 #include "gui/session/outside.h"
 #include "gui/session/session_steps.h"
+#include "gui/system/system_info.h"
 #include "platform/debug.h"
 #include "platform/hob.h"
 #include "platform/protocols/post_milestones.h"
@@ -48,9 +57,6 @@ namespace {
 // When it reads 0, or is absent, the user has not removed every favourite, and the default ones come back.
 constexpr CHAR16 kFavoritesClearedName[] = u"CheckFavDelAll";
 constexpr EFI_GUID kFavoritesClearedGuid = Guid("4034591C-48EA-4CDC-864F-E7CB61CFD0F2");
-
-// The engine's first page of the setup.
-constexpr EFI_FORM_ID kStartFormId = 10004;
 
 constexpr EFI_STATUS_CODE_VALUE kUserSetupCode = EFI_SOFTWARE_DXE_BS_DRIVER | 0x0007;
 
@@ -173,34 +179,35 @@ EFI_STATUS PrepareEngineData() {
   return EFI_SUCCESS;
 }
 
-// The page of the start form, or the first tab when the forms shown have none (another driver's own forms).
-MENU_NODE* FindStartPage() {
-  if (MENU_NODE* start = FindPageNodeByFormId(kStartFormId)) return start;
-  for (PageId id = 0; id < gSetupData.pages.size(); ++id) {
-    const PAGE_INFO* page = GetPageInfo(id);
-    if (!page || !page->IsLive()) continue;
-    if (MENU_NODE* node = FindPageNodeByFormId(page->form_id)) return node;
-  }
-  return nullptr;
+// The start form's tab and its page. Another driver's own forms, which SendForm shows alone, have no start form: then
+// the frame's first tab opens, its page built now when it was not built beforehand.
+struct StartTab {
+  EFI_FORM_ID form_id = frame_form::kStartTab;
+  MENU_NODE* page = nullptr;
+};
+
+StartTab FindStartTab() {
+  if (MENU_NODE* page = FindPageNodeByFormId(frame_form::kStartTab)) return {frame_form::kStartTab, page};
+  const std::vector<MENU_NODE*> tabs = TabNodes();
+  const TAB_ITEM_DATA* first = tabs.empty() ? nullptr : TabDataOf(*tabs.front()->item);
+  if (!first) return {};
+  BuildSetupPageTree(first->own_page, first->own_page + 1);
+  return {first->form_id, FindPageNode(first->own_page)};
 }
 
 void ShowStartTab() {
   gCurrentPage = gAdvancedFrame;
   gCurrentItem = gAdvancedFrame->HasItem() ? gAdvancedFrame->item : nullptr;
-  MENU_NODE* const start = FindStartPage();
-  EFI_FORM_ID form_id = kStartFormId;
-  if (start) {
-    gShownEnginePage = start;
-    if (start->HasItem()) {
-      gCurrentPageId = start->item->page_id;
-      form_id = start->item->form_id;
-    }
+  const StartTab start = FindStartTab();
+  if (start.page) {
+    gShownEnginePage = start.page;
+    if (start.page->HasItem()) gCurrentPageId = start.page->item->page_id;
   }
   ShowPage(gAdvancedFrame, static_cast<MENU_ITEM*>(nullptr));
   HideTabPages();
-  SelectTabByFormId(form_id);
-  gCurrentFormId = form_id;
-  if (CView* view = start ? start->View() : nullptr) {
+  SelectTabByFormId(start.form_id);
+  gCurrentFormId = start.form_id;
+  if (CView* view = start.page ? start.page->View() : nullptr) {
     view->SetVisible(true);
     view->BringToFront();
     if (CView* first = CView::FindNextFocusable(view->GetFirstChild())) CApplication::GetInstance().SetFocus(first);
@@ -308,7 +315,7 @@ void EnterGraphicalSession() {
   } else {
     Trace("graphical setup: first page: backdrop\n");
   }
-  if (CachedSetupByte(offsetof(SETUP_VARIABLE, start_in_easy_mode))) EnterEasyPage();
+  if (CachedSetupByte(offsetof(SETUP_VARIABLE, start_in_easy_mode))) ShowEasyPage();
 }
 
 void LeaveGraphicalSession() {

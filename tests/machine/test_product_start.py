@@ -12,9 +12,9 @@ def test_product_reads_a_string_of_its_own_package(machine):
     machine.remove_file("setup_forms")  # Its package names the languages too.
     machine.add_driver("hii_export")
     machine.power_on()
-    # A language's name is built in once. For the language list the product copies it into every language, and the
-    # setup's language button shows it once more in Russian.
-    assert machine.wait_for_hii_export().count(bo.utf16z("Русский")) == 1 + LANGUAGES + 1
+    # A language's name is built in twice: as its name, and as the label of the toolbar's language button while it is
+    # the language shown. For the language list the product copies the name into every language.
+    assert machine.wait_for_hii_export().count(bo.utf16z("Русский")) == 2 + LANGUAGES
 
 
 def test_product_starts_only_with_the_setup_data_in_its_file(machine):

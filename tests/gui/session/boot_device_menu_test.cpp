@@ -5,12 +5,17 @@
 #include "boot/options/option_list.h"
 #include "engine/host.h"
 #include "engine/post_status.h"
+#include "gui/dialogs/modal_dialogs.h"
+#include "gui/dialogs/option_popup.h"
+#include "gui/menu/page_display.h"
+#include "gui/pages/advanced_frame.h"
 #include "gui/session/session.h"
 #include "platform/text.h"
 #include "tests/sim/devices/disk.h"
 #include "tests/support/sim_board.h"
 #include "tests/support/stored_options.h"
 #include "toolkit/core/application.h"
+#include "toolkit/widgets/widget.h"
 
 namespace {
 
@@ -55,6 +60,18 @@ class BootDeviceMenuTest : public testing::Test {
   }
   bool InSession() const { return gInGraphicalSetup && machine.firmware.CurrentOutcome() == Outcome::Running; }
 
+  // Whether a widget of the page, or of a node under it, shows that text.
+  static bool Shows(const MENU_NODE* node, std::u16string_view text) {
+    if (!node) return false;
+    const CWidget* widget = node->widget.Get();
+    const auto* shown = widget ? std::get_if<std::u16string>(&widget->GetDisplayValue()) : nullptr;
+    if (shown && *shown == text) return true;
+    for (const MENU_NODE* child = node->first_child; child; child = child->next) {
+      if (Shows(child, text)) return true;
+    }
+    return false;
+  }
+
   SimBoard machine{{}, {{1024, 768}}};
   sim::Disk disk;
 };
@@ -73,13 +90,17 @@ TEST_F(BootDeviceMenuTest, EscapeBootsTheFirstEnabledItemAndThenTheOthers) {
 
 TEST_F(BootDeviceMenuTest, EnterSetupIsTheLastItemAndBootsNothing) {
   Start();
-  EXPECT_TRUE(machine.text->Showed(u"Please select boot device:"));
-  EXPECT_FALSE(machine.text->Showed(u"B"));
-  machine.keyboard->PressSlowly({key::kUp, key::kEnter});  // Round to the last.
+  // The setup's option popup, not the POST services' text menu, and without the inactive B.
+  ASSERT_EQ(GetShownPage(), gOptionPopupPage);
+  EXPECT_TRUE(Shows(gOptionPopupPage, u"Please select boot device:"));
+  EXPECT_THAT(OfferedOptionTexts(), ElementsAre(u"A", u"C", u"Enter Setup"));
+  EXPECT_FALSE(machine.text->Showed(u"Please select boot device:"));
+  machine.keyboard->PressSlowly({key::kEnd, key::kEnter});
   Settle();
   EXPECT_THAT(Started(), ElementsAre());
   EXPECT_TRUE(InSession());
   EXPECT_EQ(gPostStatus, PostStatus::InSetup);
+  EXPECT_EQ(GetShownPage(), gAdvancedFrame);
   Leave();
 }
 

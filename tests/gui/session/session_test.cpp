@@ -8,8 +8,13 @@
 #include "engine/text/hii_strings.h"
 #include "engine/text/language.h"
 #include "engine/variables/cache.h"
+#include "gui/dialogs/message_box.h"
+#include "gui/dialogs/option_popup.h"
+#include "gui/dialogs/progress_dialog.h"
+#include "gui/events/menu_events.h"
+#include "gui/frame/advanced_frame.h"
+#include "gui/frame/tabs.h"
 #include "gui/menu/page_display.h"
-#include "gui/session/outside.h"
 #include "gui/session/pointer_source.h"
 #include "gui/session/session.h"
 #include "platform/owners.h"
@@ -17,9 +22,12 @@
 #include "platform/services.h"
 #include "platform/text.h"
 #include "platform/uefi/hii.h"
+#include "platform/uefi/hii_config.h"
 #include "platform/variables.h"
 #include "platform/variables/setup.h"
+#include "tests/gui/session/session.forms.h"
 #include "tests/support/sim_board.h"
+#include "toolkit/core/input_router.h"
 #include "toolkit/core/screen_scale.h"
 
 namespace {
@@ -60,11 +68,22 @@ class SessionTest : public testing::Test {
     Settle();
   }
 
-  // The cursor rests in the middle; above and left of it the backdrop covers the screen.
-  bool ShowsBackdrop() const {
+  // The advanced frame is up at the tab of that form: its page is in front and holds the focus.
+  static bool ShowsTab(EFI_FORM_ID form_id) {
+    MENU_NODE* page = FindPageNodeByFormId(form_id);
+    const CView* view = page ? page->View() : nullptr;
+    if (!view || !view->IsVisible() || GetShownPage() != gAdvancedFrame || gShownEnginePage != page) return false;
+    if (gCurrentFormId != form_id || gCurrentPageId != page->item->page_id) return false;
+    for (const CView* focus = CInputRouter::GetInstance().Focus().GetFocus(); focus; focus = focus->GetParent()) {
+      if (focus == view) return true;
+    }
+    return false;
+  }
+
+  // The black backdrop under the pages shows nowhere but in a few corners of the artwork.
+  bool ScreenIsDrawn() const {
     const sim::Resolution size = machine.screen->Size();
-    const size_t width = size.width / 2, height = size.height / 2;
-    return GetShownPage() == &gBackdropPage && machine.screen->Count(kBlack, {0, 0, width, height}) == width * height;
+    return machine.screen->Count(kBlack) < size_t{size.width} * size.height / 10;
   }
 
   bool InSession() const { return gInGraphicalSetup && machine.firmware.CurrentOutcome() == Outcome::Running; }
@@ -83,7 +102,7 @@ TEST_F(SessionTest, IsEnteredAndLeftTwiceInOnePowerOn) {
   Start(2);
   ASSERT_TRUE(InSession());
   EXPECT_TRUE(gSessionPrepared);
-  EXPECT_TRUE(ShowsBackdrop());
+  EXPECT_TRUE(ShowsTab(frame_form::kStartTab));
   EXPECT_EQ(gPostStatus, PostStatus::InSetup);
   EXPECT_EQ(announcements, 2);
   ASSERT_EQ(gSessionStartValues.size(), VariableCount());
@@ -98,8 +117,8 @@ TEST_F(SessionTest, IsEnteredAndLeftTwiceInOnePowerOn) {
   ASSERT_THAT(results, ElementsAre(EFI_SUCCESS));
   EXPECT_TRUE(InSession());
   EXPECT_TRUE(gSessionPrepared);
-  EXPECT_TRUE(ShowsBackdrop());
-  EXPECT_EQ(announcements, 2);  // Once in a power-on.
+  EXPECT_TRUE(ShowsTab(frame_form::kStartTab));  // The frame was built afresh.
+  EXPECT_EQ(announcements, 2);                   // Once in a power-on.
   EXPECT_EQ(gSessionStartValues[setup], at_start);
   EXPECT_EQ(gSessionLanguage, language);
 
@@ -190,6 +209,24 @@ TEST_F(SessionTest, ReadsTheLogoByteAsStoredAndWritesNoSetupByte) {
   EXPECT_EQ(ReadVariable(kSetupVariableName, kSetupVariableGuid), short_setup);
 }
 
+// SendForm shows only the calling driver's forms, which have no start form of the setup: their first tab opens.
+TEST_F(SessionTest, OpensTheFirstTabOfADriversOwnForms) {
+  machine.PowerOn();
+  EFI_HII_HANDLE card = machine.hii.Add(session_forms::kPackageList, nullptr);
+  machine.firmware.Start([this, card] {
+    auto* const browser = LocateProtocol<EFI_FORM_BROWSER2_PROTOCOL>();
+    results.push_back(browser->SendForm(browser, &card, 1, nullptr, 0, nullptr, nullptr));
+  });
+  Settle();
+  ASSERT_TRUE(InSession());
+  EXPECT_EQ(FindPageNodeByFormId(frame_form::kStartTab), nullptr);
+  ASSERT_EQ(TabNodes().size(), 1u);
+  EXPECT_TRUE(ShowsTab(session_forms::form::kMain));
+  EXPECT_TRUE(ScreenIsDrawn());
+  Leave();
+  EXPECT_THAT(results, ElementsAre(EFI_SUCCESS));
+}
+
 struct Missing {
   BoardPart part;
   const char* name;
@@ -234,7 +271,11 @@ TEST_P(SessionScreen, TakesTheFirstWideModeAndScalesTheDesignToIt) {
   EXPECT_EQ(gScreenHeight, GetParam().chosen.height);
   EXPECT_FLOAT_EQ(gHorizontalScale, GetParam().horizontal);
   EXPECT_FLOAT_EQ(gVerticalScale, GetParam().vertical);
-  EXPECT_TRUE(ShowsBackdrop());
+  EXPECT_TRUE(ShowsTab(frame_form::kStartTab));
+  // The design is scaled to fill the screen.
+  EXPECT_EQ(gAdvancedFrame->View()->GetRect(),
+            SkIRect::MakeWH(static_cast<int>(GetParam().chosen.width), static_cast<int>(GetParam().chosen.height)));
+  EXPECT_TRUE(ScreenIsDrawn());
   Leave();
 }
 
