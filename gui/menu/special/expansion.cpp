@@ -16,6 +16,7 @@
 #include "engine/values/callbacks.h"
 #include "engine/values/special_controls.h"
 #include "engine/variables/cache.h"
+#include "gui/frame/frame_looks.h"
 #include "gui/menu/node_styles.h"
 #include "gui/menu/special/neighbours.h"
 #include "gui/menu/special/option_facts.h"
@@ -154,12 +155,12 @@ void AppendNode(MENU_NODE& parent, MENU_NODE& node, MENU_ITEM& item, ItemSubtype
 }
 
 UINT32 PromptKeyOf(const CONTROL_INFO& copy) {
-  if (IsSubtitleOpcode(copy)) return special_key::kSubtitlePrompt;
+  if (IsSubtitleOpcode(copy)) return page_key::kSubtitlePrompt;
   switch (copy.type) {
-    case CONTROL_TYPE_TEXT: return special_key::kTextPrompt;
-    case CONTROL_TYPE_CHECKBOX: return special_key::kCheckBoxPrompt;
-    case CONTROL_TYPE_ONE_OF: return special_key::kOneOfPrompt;
-    default: return special_key::kPrompt;
+    case CONTROL_TYPE_TEXT: return page_key::kTextPrompt;
+    case CONTROL_TYPE_CHECKBOX: return page_key::kCheckBoxPrompt;
+    case CONTROL_TYPE_ONE_OF: return page_key::kOneOfPrompt;
+    default: return page_key::kPrompt;
   }
 }
 
@@ -168,7 +169,7 @@ MENU_NODE* BuildRow(MENU_NODE& body, const ControlPtr& copy, const TemplateMark&
   MENU_NODE& row = special.row;
   row.widget_kind = WidgetKind::RowContainer;
   row.interactive = true;
-  row.node_key = special_key::kRow;
+  row.node_key = page_key::kPlainRow;
   AppendNode(body, row, special.row_item, engine_item::kControlRow, copy);
   special.row_item.callback = OnControlRowFocus;
 
@@ -180,7 +181,7 @@ MENU_NODE* BuildRow(MENU_NODE& body, const ControlPtr& copy, const TemplateMark&
   const bool link = copy->type == CONTROL_TYPE_SUBMENU;
   if (link) {
     prompt.widget_kind = WidgetKind::Button;
-    prompt.node_key = special_key::kLinkPrompt;
+    prompt.node_key = page_key::kLinkPrompt;
     prompt.interactive = true;
   }
   AppendNode(row, prompt, special.prompt_item, engine_item::kPrompt, copy);
@@ -198,7 +199,7 @@ MENU_NODE* BuildRow(MENU_NODE& body, const ControlPtr& copy, const TemplateMark&
   help.bound_kind = ValueStyle::LengthLimits;
   help.widget_kind = WidgetKind::Label;
   help.dirty = dirty::kValue;
-  help.node_key = special_key::kHelp;
+  help.node_key = page_key::kHelp;
   return &help;
 }
 
