@@ -23,6 +23,7 @@
 #include "gui/menu/special/special_controls.h"
 #include "gui/menu/special/special_rows.h"
 #include "gui/menu/tree.h"
+#include "platform/hii_packages.h"
 #include "platform/variables/item_counts.h"
 
 namespace {
@@ -123,7 +124,13 @@ void TakeNotifiedItem(CONTROL_INFO& copy, size_t n) {
   in.Skip(n * sizeof(NOTIFY_ITEM_ENTRY));
   const auto entry = in.Read<NOTIFY_ITEM_ENTRY>();
   if (!in.Ok()) return;
-  copy.hii_handle = reinterpret_cast<EFI_HII_HANDLE>(entry.package);
+  // The list comes from a variable that any driver can write: a handle that is no package list of the database would
+  // send the string and callback lookups of the row through arbitrary memory, so such an item keeps the template's.
+  const auto package = reinterpret_cast<EFI_HII_HANDLE>(entry.package);
+  if (!package || !gHiiDatabase) return;
+  const std::vector<EFI_HII_HANDLE> known = ListAllHiiHandles(*gHiiDatabase);
+  if (std::ranges::find(known, package) == known.end()) return;
+  copy.hii_handle = package;
   SetCopyTexts(copy, entry.prompt_id, entry.help_id);
 }
 
