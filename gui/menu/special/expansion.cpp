@@ -214,11 +214,13 @@ bool ChecksConditionOfLaterItems(SpecialKind kind) {
   return kind == SpecialKind::BootItems || kind == SpecialKind::BbsGroups || kind == SpecialKind::DriverOrder;
 }
 
-// Gives a numbered one-of its prompt and options. False when its prompt could not be made.
-bool NumberOneOf(CONTROL_INFO& copy, const CONTROL_INFO& source, const SPECIAL_VARIABLE& entry, UINT16 value) {
+// Gives a numbered one-of its prompt and options. The number counts the rows shown, which differs from the compared
+// value where hidden items are left out but still compared by their own place. False when its prompt could not be made.
+bool NumberOneOf(CONTROL_INFO& copy, const CONTROL_INFO& source, const SPECIAL_VARIABLE& entry, UINT16 value,
+                 size_t number) {
   std::u16string prompt = GetHiiString(source.hii_handle, GetIfrPromptId(source.Opcode())).value_or(u"");
   if (prompt.empty()) prompt = u" ";
-  const EFI_STRING_ID id = AddText(copy.hii_handle, NumberedPrompt(prompt, value + 1));
+  const EFI_STRING_ID id = AddText(copy.hii_handle, NumberedPrompt(prompt, number));
   if (!id) return false;
   SetCopyTexts(copy, id, 0);
   switch (entry.kind) {
@@ -282,7 +284,7 @@ void ExpandSpecialControl(MENU_NODE*& cursor, const ControlPtr& control, const S
     const ControlPtr copy = MakeCopy(*source, special, value);
     if (!copy) continue;
     if (one_of) {
-      if (!NumberOneOf(*copy, *source, entry, value)) break;
+      if (!NumberOneOf(*copy, *source, entry, value, i - skipped + 1)) break;
       if (i > 0 && ChecksConditionOfLaterItems(entry.kind)) CheckControlCondition(*copy);
     }
     SetSpecialControlText(*cursor, *copy, build);

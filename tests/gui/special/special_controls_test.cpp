@@ -230,3 +230,10 @@ TEST_F(SpecialTest, ANotifiedItemTakesAPackageOnlyWhenTheDatabaseHoldsIt) {
     EXPECT_EQ(row->item->control->prompt_id, source->prompt_id);
   }
 }
+
+TEST_F(SpecialTest, AOneOfOfTheBootItemsNumbersTheRowsShownAndComparesEachItsOwnItem) {
+  // The third boot item is hidden: it has no row, and the fourth is the third row shown.
+  const std::vector<MENU_NODE*> rows = ExpandApart(ApartQuestion(q::kItemChoice));
+  EXPECT_THAT(ComparedValues(rows), ElementsAre(0, 1, 3));
+  EXPECT_THAT(Prompts(), ElementsAre("Item 1", "Item 2", "Item 3"));
+}
