@@ -69,7 +69,9 @@ ControlPtr MakeCopy(const CONTROL_INFO& source, const SpecialCondition& special,
   CopyBytes(copied_conditions.subspan(compared + value_offset), BytesOf(value));
 
   if (source.type == CONTROL_TYPE_ONE_OF) {
-    const UINT16 slot = value * sizeof(UINT16);
+    // A variable offset is 16 bits wide: an item past its reach would wrap round and edit an earlier item's place.
+    if (value > UINT16_MAX / sizeof(UINT16)) return nullptr;
+    const auto slot = static_cast<UINT16>(value * sizeof(UINT16));
     constexpr size_t kVarOffset = sizeof(EFI_IFR_OP_HEADER) + offsetof(EFI_IFR_QUESTION_HEADER, VarStoreInfo);
     if (Fits(kVarOffset, sizeof(slot), copied_question.size()))
       CopyBytes(copied_question.subspan(kVarOffset), BytesOf(slot));
