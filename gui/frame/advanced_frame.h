@@ -53,6 +53,10 @@ inline constexpr EFI_FORM_ID kSystemInfo = 10075;
 inline constexpr EFI_FORM_ID kTuning = 10393;
 }  // namespace frame_form
 
+// Refresh intervals count in ticks of half a second; dates and times tick faster so that the seconds keep up.
+inline constexpr UINT8 kDateTimeRefreshDivisor = 5;
+inline constexpr UINT8 kRefreshDivisor = 10;
+
 // What a tab holds: the form link that names it, and the pages that it opens.
 struct TAB_ITEM_DATA : FORM_LINK_DATA {
   PageId page_to_open = kTopPage;  // The tab's own page at first, then the last page opened under it.

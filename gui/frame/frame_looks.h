@@ -29,6 +29,7 @@ inline constexpr UINT32 kBackRow = 0x10011;
 
 inline constexpr UINT32 kPrompt = 0x10001;
 inline constexpr UINT32 kLinkPrompt = 0x10002;
+inline constexpr UINT32 kHelp = 0x10003;  // A row's help text, shown on the help line.
 inline constexpr UINT32 kSubtitlePrompt = 0x10005;
 inline constexpr UINT32 kTextPrompt = 0x10006;
 inline constexpr UINT32 kCheckBoxPrompt = 0x10009;

@@ -32,9 +32,6 @@ constexpr std::u16string_view kSeparatorText = u":--:";
 // Questions that the board measures while they are shown carry marks on these forms.
 bool FormHasMarks(EFI_FORM_ID form_id) { return form_id == frame_form::kMonitor || form_id == frame_form::kTuning; }
 
-// Refresh counts are in ticks of half a second; dates and times tick faster so that the seconds keep up.
-constexpr UINT8 kDateTimeRefreshDivisor = 5;
-constexpr UINT8 kRefreshDivisor = 10;
 constexpr UINT8 kCallbackRefreshTicks = 3;
 constexpr UINT8 kMarkRefreshTicks = 3;
 constexpr UINT8 kUnknownMarkCount = 255;

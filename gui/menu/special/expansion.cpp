@@ -16,12 +16,14 @@
 #include "engine/values/callbacks.h"
 #include "engine/values/special_controls.h"
 #include "engine/variables/cache.h"
+#include "gui/frame/frame_looks.h"
 #include "gui/menu/node_styles.h"
 #include "gui/menu/special/neighbours.h"
 #include "gui/menu/special/option_facts.h"
 #include "gui/menu/special/special_controls.h"
 #include "gui/menu/special/special_rows.h"
 #include "gui/menu/tree.h"
+#include "platform/hii_packages.h"
 #include "platform/variables/item_counts.h"
 
 namespace {
@@ -67,7 +69,9 @@ ControlPtr MakeCopy(const CONTROL_INFO& source, const SpecialCondition& special,
   CopyBytes(copied_conditions.subspan(compared + value_offset), BytesOf(value));
 
   if (source.type == CONTROL_TYPE_ONE_OF) {
-    const UINT16 slot = value * sizeof(UINT16);
+    // A variable offset is 16 bits wide: an item past its reach would wrap round and edit an earlier item's place.
+    if (value > UINT16_MAX / sizeof(UINT16)) return nullptr;
+    const auto slot = static_cast<UINT16>(value * sizeof(UINT16));
     constexpr size_t kVarOffset = sizeof(EFI_IFR_OP_HEADER) + offsetof(EFI_IFR_QUESTION_HEADER, VarStoreInfo);
     if (Fits(kVarOffset, sizeof(slot), copied_question.size()))
       CopyBytes(copied_question.subspan(kVarOffset), BytesOf(slot));
@@ -122,7 +126,13 @@ void TakeNotifiedItem(CONTROL_INFO& copy, size_t n) {
   in.Skip(n * sizeof(NOTIFY_ITEM_ENTRY));
   const auto entry = in.Read<NOTIFY_ITEM_ENTRY>();
   if (!in.Ok()) return;
-  copy.hii_handle = reinterpret_cast<EFI_HII_HANDLE>(entry.package);
+  // The list comes from a variable that any driver can write: a handle that is no package list of the database would
+  // send the string and callback lookups of the row through arbitrary memory, so such an item keeps the template's.
+  const auto package = reinterpret_cast<EFI_HII_HANDLE>(entry.package);
+  if (!package || !gHiiDatabase) return;
+  const std::vector<EFI_HII_HANDLE> known = ListAllHiiHandles(*gHiiDatabase);
+  if (std::ranges::find(known, package) == known.end()) return;
+  copy.hii_handle = package;
   SetCopyTexts(copy, entry.prompt_id, entry.help_id);
 }
 
@@ -154,12 +164,12 @@ void AppendNode(MENU_NODE& parent, MENU_NODE& node, MENU_ITEM& item, ItemSubtype
 }
 
 UINT32 PromptKeyOf(const CONTROL_INFO& copy) {
-  if (IsSubtitleOpcode(copy)) return special_key::kSubtitlePrompt;
+  if (IsSubtitleOpcode(copy)) return page_key::kSubtitlePrompt;
   switch (copy.type) {
-    case CONTROL_TYPE_TEXT: return special_key::kTextPrompt;
-    case CONTROL_TYPE_CHECKBOX: return special_key::kCheckBoxPrompt;
-    case CONTROL_TYPE_ONE_OF: return special_key::kOneOfPrompt;
-    default: return special_key::kPrompt;
+    case CONTROL_TYPE_TEXT: return page_key::kTextPrompt;
+    case CONTROL_TYPE_CHECKBOX: return page_key::kCheckBoxPrompt;
+    case CONTROL_TYPE_ONE_OF: return page_key::kOneOfPrompt;
+    default: return page_key::kPrompt;
   }
 }
 
@@ -168,7 +178,7 @@ MENU_NODE* BuildRow(MENU_NODE& body, const ControlPtr& copy, const TemplateMark&
   MENU_NODE& row = special.row;
   row.widget_kind = WidgetKind::RowContainer;
   row.interactive = true;
-  row.node_key = special_key::kRow;
+  row.node_key = page_key::kPlainRow;
   AppendNode(body, row, special.row_item, engine_item::kControlRow, copy);
   special.row_item.callback = OnControlRowFocus;
 
@@ -180,7 +190,7 @@ MENU_NODE* BuildRow(MENU_NODE& body, const ControlPtr& copy, const TemplateMark&
   const bool link = copy->type == CONTROL_TYPE_SUBMENU;
   if (link) {
     prompt.widget_kind = WidgetKind::Button;
-    prompt.node_key = special_key::kLinkPrompt;
+    prompt.node_key = page_key::kLinkPrompt;
     prompt.interactive = true;
   }
   AppendNode(row, prompt, special.prompt_item, engine_item::kPrompt, copy);
@@ -198,7 +208,7 @@ MENU_NODE* BuildRow(MENU_NODE& body, const ControlPtr& copy, const TemplateMark&
   help.bound_kind = ValueStyle::LengthLimits;
   help.widget_kind = WidgetKind::Label;
   help.dirty = dirty::kValue;
-  help.node_key = special_key::kHelp;
+  help.node_key = page_key::kHelp;
   return &help;
 }
 
@@ -206,11 +216,13 @@ bool ChecksConditionOfLaterItems(SpecialKind kind) {
   return kind == SpecialKind::BootItems || kind == SpecialKind::BbsGroups || kind == SpecialKind::DriverOrder;
 }
 
-// Gives a numbered one-of its prompt and options. False when its prompt could not be made.
-bool NumberOneOf(CONTROL_INFO& copy, const CONTROL_INFO& source, const SPECIAL_VARIABLE& entry, UINT16 value) {
+// Gives a numbered one-of its prompt and options. The number counts the rows shown, which differs from the compared
+// value where hidden items are left out but still compared by their own place. False when its prompt could not be made.
+bool NumberOneOf(CONTROL_INFO& copy, const CONTROL_INFO& source, const SPECIAL_VARIABLE& entry, UINT16 value,
+                 size_t number) {
   std::u16string prompt = GetHiiString(source.hii_handle, GetIfrPromptId(source.Opcode())).value_or(u"");
   if (prompt.empty()) prompt = u" ";
-  const EFI_STRING_ID id = AddText(copy.hii_handle, NumberedPrompt(prompt, value + 1));
+  const EFI_STRING_ID id = AddText(copy.hii_handle, NumberedPrompt(prompt, number));
   if (!id) return false;
   SetCopyTexts(copy, id, 0);
   switch (entry.kind) {
@@ -274,7 +286,7 @@ void ExpandSpecialControl(MENU_NODE*& cursor, const ControlPtr& control, const S
     const ControlPtr copy = MakeCopy(*source, special, value);
     if (!copy) continue;
     if (one_of) {
-      if (!NumberOneOf(*copy, *source, entry, value)) break;
+      if (!NumberOneOf(*copy, *source, entry, value, i - skipped + 1)) break;
       if (i > 0 && ChecksConditionOfLaterItems(entry.kind)) CheckControlCondition(*copy);
     }
     SetSpecialControlText(*cursor, *copy, build);

@@ -4,23 +4,16 @@
 #include "engine/values/callbacks.h"
 #include "engine/values/questions.h"
 #include "gui/events/menu_events.h"
+#include "gui/frame/advanced_frame.h"
 #include "gui/menu/node_styles.h"
 #include "gui/menu/refresh.h"
 #include "gui/menu/special/special_controls.h"
 #include "gui/menu/tree.h"
-#include "gui/pages/advanced_frame.h"
 #include "platform/protocols/pointer_driver.h"
 #include "platform/services.h"
 #include "toolkit/containers/page_container.h"
 
 namespace {
-
-// Refresh intervals count in ticks of half a second; dates and times tick faster so that the seconds keep up.
-constexpr UINT8 kDateTimeRefreshDivisor = 5;
-constexpr UINT8 kRefreshDivisor = 10;
-
-// The form on which a drag of the pointer holds back the values that drivers refresh.
-constexpr EFI_FORM_ID kDragSensitiveForm = 10013;
 
 // An action control whose SuppressIf compares this value has its prompt brought up to date by its driver.
 constexpr UINT16 kRefreshedActionPrompt = 11;
@@ -81,7 +74,8 @@ Refresh RefreshDueNode(MENU_NODE& node, const CONTROL_INFO& control, bool& chang
   }
 
   if (IsDriverRefreshed(item, control)) {
-    if (gCurrentFormId == kDragSensitiveForm && PointerIsDragging()) return Refresh::None;
+    // On the tool form a drag of the pointer holds back the values that drivers refresh.
+    if (gCurrentFormId == frame_form::kTool && PointerIsDragging()) return Refresh::None;
     if (!gPageAnimationIdle) return Refresh::None;
     if (control.type != CONTROL_TYPE_STRING && (control.flags & CONTROL_FLAG_CALLBACK)) {
       SaveControlOldValue(nullptr);

@@ -15,18 +15,6 @@ inline bool gSpecialRowsRebuilt = false;
 // Whether the control that RebindPageNode walked last stores into the boot- or driver-option deletion list.
 inline bool gLastBoundDeleteList = false;
 
-// Node keys of the nodes of a special row, by which the page layout styles them.
-namespace special_key {
-inline constexpr UINT32 kRow = 0x10000;
-inline constexpr UINT32 kPrompt = 0x10001;
-inline constexpr UINT32 kLinkPrompt = 0x10002;
-inline constexpr UINT32 kHelp = 0x10003;
-inline constexpr UINT32 kSubtitlePrompt = 0x10005;
-inline constexpr UINT32 kTextPrompt = 0x10006;
-inline constexpr UINT32 kCheckBoxPrompt = 0x10009;
-inline constexpr UINT32 kOneOfPrompt = 0x1000B;
-}  // namespace special_key
-
 // Appends one control row for each item of the template's list to a page's body list, whose item names the page.
 void ExpandSpecialControl(MENU_NODE& body, const ControlPtr& control);
 

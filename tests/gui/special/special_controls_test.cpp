@@ -3,6 +3,8 @@
 #include "engine/host.h"
 #include "gui/frame/advanced_frame.h"
 #include "gui/menu/special/special_rows.h"
+#include "platform/variables/item_counts.h"
+#include "tests/gui/dialogs/dialogs.forms.h"
 #include "tests/gui/special/special_fixture.h"
 
 namespace q = special_forms::question;
@@ -201,4 +203,37 @@ TEST_F(SpecialTest, APageOnScreenIsBuiltAgainWithTheNewRows) {
   }
   EXPECT_EQ(Prompts()[2], kSecondBoot);
   EXPECT_EQ(Prompts()[3], "Between");
+}
+
+TEST_F(SpecialTest, ANotifiedItemTakesAPackageOnlyWhenTheDatabaseHoldsIt) {
+  // Another driver's package, whose texts a notified item may show.
+  const EFI_HII_HANDLE other = machine.hii.Add(dialogs_forms::kPackageList, nullptr);
+  const EFI_STRING_ID named = Question(q::kHealthLimit)->prompt_id;
+  const auto entry = [named](UINT64 package) { return NOTIFY_ITEM_ENTRY{package, named, named}; };
+  const Buffer list = ByteWriter()
+                          .U16(3)
+                          .Write(entry(reinterpret_cast<UINT64>(other)))
+                          .Write(entry(0x5A5A5A5A0000))  // No package list of the database.
+                          .Write(entry(0))
+                          .Finish();
+  ASSERT_EQ(WriteVariable(special_forms::notify_items_store::kName, special_forms::notify_items_store::kGuid,
+                          EFI_VARIABLE_BOOTSERVICE_ACCESS, list),
+            EFI_SUCCESS);
+
+  const ControlPtr source = ApartQuestion(q::kNotifiedItem);
+  const std::vector<MENU_NODE*> rows = ExpandApart(source);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0]->item->control->hii_handle, other);
+  EXPECT_EQ(rows[0]->item->control->prompt_id, named);
+  for (const MENU_NODE* row : {rows[1], rows[2]}) {
+    EXPECT_EQ(row->item->control->hii_handle, forms);
+    EXPECT_EQ(row->item->control->prompt_id, source->prompt_id);
+  }
+}
+
+TEST_F(SpecialTest, AOneOfOfTheBootItemsNumbersTheRowsShownAndComparesEachItsOwnItem) {
+  // The third boot item is hidden: it has no row, and the fourth is the third row shown.
+  const std::vector<MENU_NODE*> rows = ExpandApart(ApartQuestion(q::kItemChoice));
+  EXPECT_THAT(ComparedValues(rows), ElementsAre(0, 1, 3));
+  EXPECT_THAT(Prompts(), ElementsAre("Item 1", "Item 2", "Item 3"));
 }

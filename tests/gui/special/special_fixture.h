@@ -109,6 +109,25 @@ class SpecialTest : public ToolkitTest {
     return node;
   }
 
+  // A template of the form that holds templates apart from the main page.
+  ControlPtr ApartQuestion(EFI_QUESTION_ID id) const {
+    for (const PAGE_INFO& each : gSetupData.pages) {
+      if (each.hii_handle != forms || each.form_id != special_forms::form::kApart) continue;
+      for (const ControlPtr& control : each.controls) {
+        if (control->IsQuestion(id)) return control;
+      }
+    }
+    throw std::runtime_error("no such question");
+  }
+
+  // The rows of that template alone, under the body list.
+  std::vector<MENU_NODE*> ExpandApart(const ControlPtr& control) {
+    body_item = {.category = ItemCategory::Engine, .subtype = engine_item::kPageBody};
+    body.item = &body_item;
+    ExpandSpecialControl(body, control);
+    return Rows();
+  }
+
   std::vector<MENU_NODE*> Rows() {
     std::vector<MENU_NODE*> rows;
     for (MENU_NODE* row = body.first_child; row; row = row->next) rows.push_back(row);
