@@ -173,6 +173,7 @@ void BuildAdvancedFrame() {
 
 void FreeAdvancedFrame() {
   if (gAdvancedFrame) DestroyNodeWidgets(*gAdvancedFrame);
+  FreeFaqPopups();
   gAdvancedFrame = gShownEnginePage = gPreviousEnginePage = gFaqPopup = gQyFaqPopup = nullptr;
   gAdvancedReturnItem = gLastTabItem = nullptr;
   gMonitorRefreshPosition = 0;
