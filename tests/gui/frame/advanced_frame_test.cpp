@@ -213,6 +213,17 @@ TEST_P(Frame, ASubPageHasABackRowAndItsTabReopensIt) {
   EXPECT_EQ(gCurrentPageId, security.parent_id);
 }
 
+TEST_P(Frame, ARetiredPageIsFoundNeitherByIdNorByForm) {
+  const PAGE_INFO& tool = PageOfForm(frame_form::kTool);
+  ASSERT_TRUE(FindPageNodeByFormId(frame_form::kTool));
+  RetireSetupPage(tool);
+  EXPECT_EQ(FindPageNode(tool.id), nullptr);
+  EXPECT_EQ(FindPageNodeByFormId(frame_form::kTool), nullptr);
+  // Setup entered again builds new nodes, which must not be taken for the retired one.
+  FreeAdvancedFrame();
+  EXPECT_THAT(gRemovedPageNodes, testing::IsEmpty());
+}
+
 TEST_P(Frame, TheHelpLineFollowsTheFocus) {
   std::vector<const CONTROL_INFO*> visited;
   for (int step = 0; step < 2; ++step) {
