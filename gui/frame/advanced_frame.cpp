@@ -173,6 +173,9 @@ void BuildAdvancedFrame() {
 
 void FreeAdvancedFrame() {
   if (gAdvancedFrame) DestroyNodeWidgets(*gAdvancedFrame);
+  FreeFaqPopups();
+  // The removed pages' nodes are the frame's and go with it; a later run's nodes may take their addresses.
+  gRemovedPageNodes.clear();
   gAdvancedFrame = gShownEnginePage = gPreviousEnginePage = gFaqPopup = gQyFaqPopup = nullptr;
   gAdvancedReturnItem = gLastTabItem = nullptr;
   gMonitorRefreshPosition = 0;

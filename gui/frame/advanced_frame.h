@@ -149,3 +149,4 @@ EFI_STATUS SetHiiStringPrintf(EFI_HII_HANDLE package, EFI_STRING_ID id, std::u16
 void BuildHardwareMonitorPanel();
 void BuildFaqPopup();
 void BuildQyFaqPopup();
+void FreeFaqPopups();

@@ -68,6 +68,18 @@ void BuildFaqPopup() { gFaqPopup = BuildPopup(gFaqNodes, kFaqTable); }
 
 void BuildQyFaqPopup() { gQyFaqPopup = BuildPopup(gQyFaqNodes, kQyFaqTable); }
 
+// The popups' views leave with their nodes, so that none outlives the items it points at.
+void FreeFaqPopups() {
+  const auto free_popup = [](MENU_NODE*& root, std::vector<MENU_NODE>& nodes) {
+    if (root) DestroyNodeWidgets(*root);
+    for (MENU_NODE& node : nodes) delete (node.HasItem() ? node.item : nullptr);
+    nodes.clear();
+    root = nullptr;
+  };
+  free_popup(gFaqPopup, gFaqNodes);
+  free_popup(gQyFaqPopup, gQyFaqNodes);
+}
+
 void OnFaqButton(MENU_ITEM& item, const Value* hover) {
   if (!gFaqPopup) return;
   MakePopupWidgets(*gFaqPopup);

@@ -211,6 +211,7 @@ void OnBackButton(MENU_ITEM& item, const Value*) {
       return OpenSetupPage(favorites->item->page_id);
     }
   }
+  // The row holds the shown page (its label is that page's path); the page above is read from its live record.
   const PAGE_INFO* page = back ? GetPageInfo(back->page) : nullptr;
   if (page) OpenSetupPage(page->parent_id);
 }

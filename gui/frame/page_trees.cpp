@@ -247,9 +247,12 @@ MENU_NODE* FindPageNode(PageId page) {
   return nullptr;
 }
 
+// A page of a removed form set keeps its node in the list until setup ends; like FindPageNode, this passes over it,
+// so that a form set added again in its place is the one found.
 MENU_NODE* FindPageNodeByFormId(EFI_FORM_ID form_id) {
   MENU_NODE* list = FindNodeByKey(gAdvancedFrame, frame_key::kPageList);
   for (MENU_NODE* node = list ? list->first_child : nullptr; node; node = node->next) {
+    if (std::ranges::find(gRemovedPageNodes, node) != gRemovedPageNodes.end()) continue;
     if (node->HasItem() && node->item->form_id == form_id) return node;
   }
   return nullptr;

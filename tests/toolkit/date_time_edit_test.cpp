@@ -278,6 +278,21 @@ TEST_F(DateTimeEditTest, WithoutAValueEnterIsLeftToThePageAndNothingStaleShows) 
   EXPECT_THAT(recorder.Take(), IsEmpty());
 }
 
+// A page row gives its editors one height; the closed date sits in the middle of it, as the other editors' texts do.
+TEST_F(DateTimeEditTest, AnAlignedEditorKeepsItsHeightAndCentresItsText) {
+  auto& editor = AddControl<CDateEdit>(Root());
+  const PropertyRecord look[] = {
+      {Property::Width, 260}, {Property::Height, 30}, {Property::FontSize, 14}, {Property::TextAlignment, 1}};
+  editor.ApplyProperties(look);
+  editor.SetEditKind(ValueType::Date);
+  editor.SetDisplayValue(Date(15, 3, 2024));
+  const CView& text = *editor.GetContentView();
+  ASSERT_LT(text.GetHeight(), 30);
+  EXPECT_EQ(editor.GetView()->GetHeight(), 30);
+  EXPECT_EQ(text.GetTop(), (30 - text.GetHeight()) / 2);
+  EXPECT_GT(text.GetTop(), 0);
+}
+
 TEST_F(DateTimeEditTest, LooksOfItsStates) {
   auto& date = Add<CDateEdit>(Date(24, 12, 2026), ValueType::Date);
   auto& time = Add<CTimeEdit>(Time(9, 5, 30), ValueType::Time);

@@ -2,6 +2,8 @@
 
 #include <SkCanvas.h>
 
+#include <algorithm>
+
 #include "platform/print.h"
 #include "resources/string_ids.h"
 #include "toolkit/containers/view_watch.h"
@@ -318,6 +320,8 @@ void CDateTimeEdit::ApplyOwnProperty(const PropertyRecord& record) {
   switch (id) {
     case kDisplayVerticalAlignment:
       display_->vertical_align = VerticalAlignOf(record.AsByte());
+      display_aligned_ = true;
+      PlaceDisplay();
       display.Invalidate();
       break;
     case kDisplayLeft: display.SetLeft(record.AsInt()); break;
@@ -367,11 +371,23 @@ void CDateTimeEdit::SetDisplayValue(Value value) {
   // Without a value the editor shows nothing, rather than the value before.
   display_->SetText(display_text_);
   if (display.Options().auto_height) {
-    view->SetHeight(display_text_.empty() ? 0 : display.GetHeight() + 2 * frame.inset_y);
+    const int fitted = display_text_.empty() ? 0 : display.GetHeight() + 2 * frame.inset_y;
+    if (!display_aligned_ || fitted == 0 || view->GetHeight() < fitted) view->SetHeight(fitted);
   }
   if (display.Options().auto_width) {
     view->SetWidth(display_text_.empty() ? 0 : display.GetWidth() + 2 * frame.inset_x);
   }
+  PlaceDisplay();
+}
+
+void CDateTimeEdit::PlaceDisplay() {
+  if (!display_aligned_ || popup_open_) return;
+  CView& display = *display_->GetView();
+  const int room = std::max(GetClientView().GetHeight() - display.GetHeight(), 0);
+  int top = room / 2;
+  if (display_->vertical_align == TextVerticalAlign::Top) top = 0;
+  if (display_->vertical_align == TextVerticalAlign::Bottom) top = room;
+  display.SetTop(top);
 }
 
 void CDateTimeEdit::SetState(WidgetState state) {
@@ -436,6 +452,7 @@ void CDateTimeEdit::OnHeightChanged() {
   } else if (!display.Options().auto_height) {
     display.SetHeight(height);
   }
+  PlaceDisplay();
 }
 
 bool CDateTimeEdit::OnKey(KeyAction key) {

@@ -95,11 +95,14 @@ class CDateTimeEdit : public CWidget {
   void ApplyOwnProperty(const PropertyRecord& record);
   void ShowImage(size_t slot, const EFI_GUID& guid, uint16_t index);
   void SizeButtons();
+  // Places the closed editor's text within its height, once the page has asked for an alignment.
+  void PlaceDisplay();
 
   const FieldRules& rules_;
   CTextControl* display_;  // Each control here is kept by its view.
   std::u16string display_text_;
   bool popup_open_ = false;
+  bool display_aligned_ = false;  // The page gave the text an alignment, so the editor keeps the height it was given.
   Ref<CView> popup_view_;
   Ref<CRowLayout> popup_layout_;
   int popup_height_ = -1;

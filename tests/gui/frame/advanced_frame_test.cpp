@@ -191,6 +191,8 @@ TEST_P(Frame, ASubPageHasABackRowAndItsTabReopensIt) {
   OpenSetupPage(security.id);
   Settle();
   ASSERT_EQ(gCurrentFormId, 10100);
+  // The engine's form actions act on the page the user is on.
+  EXPECT_EQ(gCurrentPageId, security.id);
   ASSERT_EQ(RowKeys(*gShownEnginePage).front(), page_key::kBackRow);
   MENU_NODE& back = *FindNodeByKey(gShownEnginePage, frame_key::kBackButton);
   EXPECT_THAT(Narrow(TextOf(back)), testing::HasSubstr("Main"));
@@ -199,6 +201,7 @@ TEST_P(Frame, ASubPageHasABackRowAndItsTabReopensIt) {
   machine.pointer->Click(MiddleOf(*TabNodes()[4]));
   Settle(1s);  // The page slides in.
   EXPECT_NE(gCurrentFormId, 10100);
+  EXPECT_EQ(gCurrentPageId, gShownEnginePage->item->page_id);
   machine.pointer->Click(MiddleOf(*FindTabByFormId(frame_form::kStartTab)));
   Settle(1s);
   EXPECT_EQ(gCurrentFormId, 10100);
@@ -207,6 +210,18 @@ TEST_P(Frame, ASubPageHasABackRowAndItsTabReopensIt) {
   machine.pointer->Click(MiddleOf(back_button));
   Settle();
   EXPECT_EQ(gCurrentFormId, frame_form::kStartTab);
+  EXPECT_EQ(gCurrentPageId, security.parent_id);
+}
+
+TEST_P(Frame, ARetiredPageIsFoundNeitherByIdNorByForm) {
+  const PAGE_INFO& tool = PageOfForm(frame_form::kTool);
+  ASSERT_TRUE(FindPageNodeByFormId(frame_form::kTool));
+  RetireSetupPage(tool);
+  EXPECT_EQ(FindPageNode(tool.id), nullptr);
+  EXPECT_EQ(FindPageNodeByFormId(frame_form::kTool), nullptr);
+  // Setup entered again builds new nodes, which must not be taken for the retired one.
+  FreeAdvancedFrame();
+  EXPECT_THAT(gRemovedPageNodes, testing::IsEmpty());
 }
 
 TEST_P(Frame, TheHelpLineFollowsTheFocus) {
