@@ -4,7 +4,6 @@
 #include "boot/post_services.h"
 #include "engine/host.h"
 #include "engine/text/hii_strings.h"
-#include "gui/board/board_profile.h"
 #include "gui/dialogs/message_box.h"
 #include "gui/dialogs/modal_dialogs.h"
 #include "gui/dialogs/option_popup.h"
@@ -29,7 +28,6 @@
 // The graphical setup
 
 void ShowPendingPage() {}
-std::optional<std::u16string> GetIndicatorText(EFI_STRING_ID, UINT8) { return std::nullopt; }
 
 // The settings-profile page
 EFI_STATUS LaunchSettingsProfiles(SETTINGS_PROFILE_CALLBACK) { return EFI_UNSUPPORTED; }

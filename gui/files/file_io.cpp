@@ -1,9 +1,20 @@
 #include "gui/files/file_io.h"
 
+#include "platform/services.h"
+
 namespace {
 
 // The length of the file that an information record describes.
 std::optional<UINT64> FileSizeOf(Bytes info) { return ReadAt<UINT64>(info, offsetof(EFI_FILE_INFO, FileSize)); }
+
+// Whether a buffer of `size` bytes can be had. The firmware's heap stops the machine when it runs out, so a file larger
+// than the free memory must be refused before its buffer is made.
+bool HasRoomFor(UINT64 size) {
+  void* probe = nullptr;
+  if (size > SIZE_MAX || EFI_ERROR(gBS->AllocatePool(EfiBootServicesData, size, &probe))) return false;
+  gBS->FreePool(probe);
+  return true;
+}
 
 }  // namespace
 
@@ -23,7 +34,7 @@ Buffer ReadFileInfo(EFI_FILE_PROTOCOL& file, size_t first_size) {
 Buffer ReadWholeFile(EFI_FILE_PROTOCOL& file, size_t info_size) {
   if (EFI_ERROR(file.SetPosition(&file, 0))) return {};
   const auto file_size = FileSizeOf(ReadFileInfo(file, info_size ? info_size : kFileInfoBufferSize));
-  if (!file_size || *file_size == 0 || *file_size > SIZE_MAX) return {};
+  if (!file_size || *file_size == 0 || !HasRoomFor(*file_size)) return {};
   Buffer content(*file_size);
   UINTN read = content.size();
   if (EFI_ERROR(file.Read(&file, &read, content.data()))) return {};

@@ -9,7 +9,6 @@
 #include "engine/text/hii_strings.h"
 #include "engine/text/text_layout.h"
 #include "engine/variables/cache.h"
-#include "gui/board/board_profile.h"
 #include "gui/dialogs/modal_dialogs.h"
 #include "gui/events/menu_events.h"
 #include "gui/menu/boot_option_names.h"
@@ -17,6 +16,7 @@
 #include "gui/pages/date_time_page.h"
 #include "gui/pages/front_pages.h"
 #include "gui/pages/network_fields.h"
+#include "gui/system/board_profile.h"
 #include "platform/services.h"
 
 namespace {

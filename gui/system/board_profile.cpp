@@ -1,8 +1,12 @@
 #include "gui/system/board_profile.h"
 
+#include <utility>
+
 #include "gui/system/live_readouts.h"
 #include "gui/system/sata_ports.h"
 #include "gui/system/system_info.h"
+#include "platform/services.h"
+#include "platform/text.h"
 
 BOARD_PROFILE gBoardProfile = {
     .cpu_row_count = 5,
@@ -25,3 +29,14 @@ BOARD_PROFILE gBoardProfile = {
     .format_live_readout = FormatLiveReadout,
     .last_word = 1,
 };
+
+std::optional<std::u16string> GetIndicatorText(EFI_STRING_ID prompt_id, UINT8 mark) {
+  if (!gBoardProfile.format_live_readout) return std::nullopt;
+  CHAR16* text = nullptr;
+  const EFI_STATUS status = gBoardProfile.format_live_readout(prompt_id, mark, &text);
+  if (!text) return std::nullopt;
+  std::optional<std::u16string> shown;
+  if (!EFI_ERROR(status)) shown.emplace(BoundedText(text, kInfoTextLength));
+  gBS->FreePool(text);
+  return shown;
+}

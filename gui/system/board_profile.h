@@ -2,6 +2,9 @@
 // reach the board's facts only through this record, so that they do not depend on the board.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "platform/uefi/hii.h"
 
 // Label texts change colour at ESC followed by one of these.
@@ -34,3 +37,7 @@ struct BOARD_PROFILE {
 };
 
 extern BOARD_PROFILE gBoardProfile;
+
+// The board's text for the indicator `mark` beside the control with that prompt: the live reading of that channel of
+// the memory controller. Nothing when the board shows none.
+std::optional<std::u16string> GetIndicatorText(EFI_STRING_ID prompt_id, UINT8 mark);

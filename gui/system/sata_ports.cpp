@@ -192,6 +192,8 @@ std::optional<std::u16string> DescribeAtaDrive(Bytes identify) {
     return value;
   };
 
+  // The model is padded with blanks, which are cut so that the size follows the name; a byte that cannot be shown
+  // becomes a blank.
   std::string model;
   for (size_t i = 0; i < kModelWords; ++i) {
     const UINT16 pair = word(kModelWord + i);

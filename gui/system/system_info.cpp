@@ -270,6 +270,8 @@ bool IsSetupByte439Clear() {
   return !setup || ByteAt(*setup, offsetof(SETUP_VARIABLE, page_animation_off)) == 0;
 }
 
+// The memory profiles of the easy page and the fan curves are prepared by those features, which this setup does not
+// have yet.
 void InitSystemInformation() {
   GetSetupVariableAccess();
   BuildSataPortTexts();

@@ -12,7 +12,7 @@ inline constexpr EFI_GUID kFanSettingsGuid = kSetupVariableGuid;
 
 enum class FanControl : UINT8 { FullSpeed = 0, Voltage = 2, PulseWidth = 3 };
 
-// The lowest speed that does not warn is kFanLimitStep times the limit, plus kFanLimitStep. A limit of 0 never warns.
+// A fan at or below kFanLimitStep times its limit, plus kFanLimitStep, warns; a limit of 0 never does.
 inline constexpr UINT32 kFanLimitStep = 100;
 
 // The middle and lower points of the manual curve come in pairs: for a fan driven by pulse width, then by voltage.

@@ -161,4 +161,25 @@ TEST_F(Files, AWriteThatFailsOrHasNoBufferReportsNothingWritten) {
   EXPECT_EQ(Content(), Text("the old listing, which was longer"));
 }
 
+// A file whose information claims more bytes than the machine has, as a damaged file system may.
+EFI_STATUS EFIAPI AtStart(EFI_FILE_PROTOCOL*, UINT64) { return EFI_SUCCESS; }
+EFI_STATUS EFIAPI HugeFileInfo(EFI_FILE_PROTOCOL*, const EFI_GUID*, UINTN* size, void* buffer) {
+  if (*size < sizeof(EFI_FILE_INFO)) {
+    *size = sizeof(EFI_FILE_INFO);
+    return EFI_BUFFER_TOO_SMALL;
+  }
+  *static_cast<EFI_FILE_INFO*>(buffer) = {.Size = sizeof(EFI_FILE_INFO), .FileSize = UINT64{1} << 40};
+  return EFI_SUCCESS;
+}
+EFI_STATUS EFIAPI ReadNothing(EFI_FILE_PROTOCOL*, UINTN* size, void*) {
+  *size = 0;
+  return EFI_SUCCESS;
+}
+
+TEST(FileReads, AFileLargerThanTheFreeMemoryFailsToReadAndDoesNotStopTheMachine) {
+  sim::Firmware firmware;
+  EFI_FILE_PROTOCOL file{.Read = ReadNothing, .SetPosition = AtStart, .GetInfo = HugeFileInfo};
+  EXPECT_EQ(ReadWholeFile(file), Buffer());
+}
+
 }  // namespace

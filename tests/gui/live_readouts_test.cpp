@@ -81,6 +81,9 @@ TEST_F(LiveReadouts, ChannelSelectTimingsReadTheirFieldOfTheChosenChannel) {
   EXPECT_EQ(Readout(kCasLatency, 0), u"   22");
   EXPECT_EQ(Readout(kRowActive, 1), u"   52");
   EXPECT_EQ(hardware::ReadPhysical32(hardware::kDramChannelSelect), 0x101u);
+  // The marks beside a question show these readings, one for each channel.
+  EXPECT_EQ(GetIndicatorText(kRowPrecharge, 0), u"   21");
+  EXPECT_EQ(GetIndicatorText(kRowPrecharge, 2), u"xxxxx");
 }
 
 TEST_F(LiveReadouts, MailboxTimingsShowFixedTextsAndASilentMailboxIsNotWaitedForForever) {
