@@ -119,8 +119,9 @@ std::optional<EFI_STATUS> RunSetupIf(bool wanted) {
 }
 
 void OfferSetup(bool wanted) {
-  // A setup that is barred, or that has no screen, cannot be stayed in.
-  while (RunSetupIf(wanted || gEngineFlags.stay_in_setup).value_or(EFI_NOT_FOUND) != EFI_NOT_FOUND &&
+  // A setup that is barred, that has no screen, or that failed to start cannot be stayed in: entering it again would
+  // fail again, for ever.
+  while (!EFI_ERROR(RunSetupIf(wanted || gEngineFlags.stay_in_setup).value_or(EFI_NOT_FOUND)) &&
          gEngineFlags.stay_in_setup)
     continue;
 }

@@ -24,9 +24,12 @@
 #include "platform/uefi/hii.h"
 #include "platform/uefi/hii_config.h"
 #include "platform/variables.h"
+#include "platform/variables/boot_flow.h"
 #include "platform/variables/setup.h"
 #include "tests/gui/session/session.forms.h"
+#include "tests/sim/devices/disk.h"
 #include "tests/support/sim_board.h"
+#include "tests/support/stored_options.h"
 #include "toolkit/core/input_router.h"
 #include "toolkit/core/screen_scale.h"
 
@@ -182,6 +185,32 @@ TEST_F(SessionTest, EndsInAnOrderlyWayWhenTheEngineCannotPrepareItsData) {
   EXPECT_THAT(results, ElementsAre(EFI_NOT_FOUND));
   EXPECT_FALSE(gSessionPrepared);
   EXPECT_EQ(machine.firmware.CurrentOutcome(), Outcome::Returned);
+}
+
+// A boot flow that keeps the POST flow in setup does not enter a setup again for ever when it cannot start: the
+// machine boots after the one failed entry.
+TEST_F(SessionTest, IsNotEnteredAgainAndAgainWhenItFailsToStartInASetupOnlyBoot) {
+  sim::Disk disk;
+  disk.Files().AddFile(u"\\system.efi", machine.firmware.MakeApplication("system"));
+  StoreBootOption(1, MakeOption(disk.PathTo(u"\\system.efi")));
+  StoreOrder({1});
+  WriteVariable(kTpmBootFlowName, kTpmBootFlowGuid, kVolatileBootTime, BytesOf(BootFlow::SetupOnly));
+  machine.PowerOn();
+  int setups = 0;
+  Event returned;
+  returned.CreateProtocolNotify(
+      kSetupReturnedGuid, [](EFI_EVENT, void* count) EFIAPI { ++*static_cast<int*>(count); }, &setups);
+  // The engine cannot watch the forms' packages, so its data cannot be prepared, with a status of its own.
+  auto* const database = LocateProtocol<EFI_HII_DATABASE_PROTOCOL>();
+  const auto watch = database->RegisterPackageNotify;
+  database->RegisterPackageNotify = [](const EFI_HII_DATABASE_PROTOCOL*, UINT8, const EFI_GUID*,
+                                       EFI_HII_DATABASE_NOTIFY, EFI_HII_DATABASE_NOTIFY_TYPE, EFI_HANDLE*)
+                                        EFIAPI -> EFI_STATUS { return EFI_OUT_OF_RESOURCES; };
+  machine.keyboard->Press(key::kDelete);
+  machine.firmware.Start([this] { machine.Post().RunPostFlow(); });
+  EXPECT_EQ(machine.firmware.Finish(5s), Outcome::Booted);
+  EXPECT_EQ(setups, 1);
+  database->RegisterPackageNotify = watch;
 }
 
 // The small logo's byte is read from what is stored at each entry; a "Setup" too short for it reads 0, and the
