@@ -96,6 +96,7 @@ EFI_STATUS SetupGraphicsAndRun(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
   if (!display) return EFI_NOT_FOUND;
   SelectWideGraphicsMode(*display);
   TakeScreenSize(*display);
+  // Without memory for the screen-sized canvas nothing could be drawn; the session does not start.
   if (!CRootControl::GetInstance().UseDisplay(*display)) return EFI_OUT_OF_RESOURCES;
 
   gPointerDriver = LocateProtocol<POINTER_DRIVER_PROTOCOL>();
