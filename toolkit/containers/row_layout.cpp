@@ -8,10 +8,6 @@ namespace {
 constexpr float kEndMargin = 10;
 constexpr float kFillGap = 15;
 
-// Moving a child makes the view ask for a layout again, which comes back here while the first runs. Such a request is
-// served by a further pass instead; the second places every child unless a child keeps resizing.
-constexpr int kMostPasses = 4;
-
 SkRect RectOf(const CView& view) {
   return SkRect::MakeXYWH(view.GetLeft(), view.GetTop(), view.GetWidth(), view.GetHeight());
 }
@@ -33,19 +29,9 @@ bool KeepsItsPlace(const CView& child) { return child.Options().free_moving; }
 }  // namespace
 
 void CRowLayout::Arrange(CView& view) {
-  if (arranging_) {
-    arrange_again_ = true;
-    return;
-  }
   const Ref self = this;
   const Ref held = &view;
-  arranging_ = true;
-  for (int pass = 0; pass < kMostPasses; ++pass) {
-    arrange_again_ = false;
-    ArrangeOnce(view);
-    if (!arrange_again_) break;
-  }
-  arranging_ = false;
+  passes_.Run([&] { ArrangeOnce(view); });
 }
 
 void CRowLayout::ArrangeOnce(CView& view) {

@@ -8,6 +8,8 @@
 //   popup.SetHeight(layout->GetContentHeight());
 #pragma once
 
+#include "toolkit/containers/arrangement_passes.h"
+
 #include <vector>
 
 #include "toolkit/containers/ordered_layout.h"
@@ -41,6 +43,5 @@ class CRowLayout final : public COrderedLayout {
   void MeasureContent(const CView& view);
 
   int content_height_ = -1;
-  bool arranging_ = false;
-  bool arrange_again_ = false;
+  ArrangementPasses passes_;
 };

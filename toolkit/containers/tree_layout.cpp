@@ -2,22 +2,9 @@
 
 #include <algorithm>
 
-namespace {
-
-// As in the vertical layout: moving a child asks for another arrangement, which a further pass serves.
-constexpr int kMostPasses = 4;
-
-}  // namespace
-
 void CTreeLayout::Arrange(CView& view) {
-  if (arranging_) {
-    arrange_again_ = true;
-    return;
-  }
   const Ref self = this;
-  arranging_ = true;
-  for (int pass = 0; pass < kMostPasses; ++pass) {
-    arrange_again_ = false;
+  const bool ran = passes_.Run([&] {
     int top = top_margin_;
     for (const Ref<CView>& child : view.Children()) {
       if (child->GetParent() != &view || !child->IsVisible()) continue;
@@ -25,9 +12,8 @@ void CTreeLayout::Arrange(CView& view) {
       child->SetTop(top);
       top += child->GetHeight() + spacing_;
     }
-    if (!arrange_again_) break;
-  }
-  arranging_ = false;
+  });
+  if (!ran) return;
 
   // A hidden first child counts as a child at 0 of no height.
   const CView* first = view.GetFirstChild();

@@ -2,6 +2,8 @@
 // out how tall the node has to be to show them.
 #pragma once
 
+#include "toolkit/containers/arrangement_passes.h"
+
 #include "toolkit/containers/ordered_layout.h"
 
 class CTreeLayout final : public COrderedLayout {
@@ -30,6 +32,5 @@ class CTreeLayout final : public COrderedLayout {
   int right_margin_ = 0;
   int spacing_ = 0;
   int content_height_ = -1;
-  bool arranging_ = false;
-  bool arrange_again_ = false;
+  ArrangementPasses passes_;
 };

@@ -6,6 +6,8 @@
 //   content.SetLayout(layout);
 #pragma once
 
+#include "toolkit/containers/arrangement_passes.h"
+
 #include "toolkit/containers/ordered_layout.h"
 
 class CVerticalLayout final : public COrderedLayout {
@@ -27,6 +29,5 @@ class CVerticalLayout final : public COrderedLayout {
   bool vertical_;
   int start_ = 0;
   int spacing_ = 0;
-  bool arranging_ = false;
-  bool arrange_again_ = false;
+  ArrangementPasses passes_;
 };
