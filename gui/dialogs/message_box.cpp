@@ -10,6 +10,7 @@
 #include "gui/menu/layout.h"
 #include "gui/menu/page_display.h"
 #include "gui/menu/tree.h"
+#include "platform/debug.h"
 #include "resources/string_ids.h"
 #include "toolkit/core/application.h"
 #include "toolkit/core/screen_scale.h"
@@ -225,6 +226,9 @@ UINT32 ShowMessageBox(const MESSAGE_DESCRIPTOR& descriptor, UINT8 type) {
     default: break;
   }
   ApplyFill(fill);
+  // What the user is asked, for whoever reads the debug console (the machine tests do).
+  Trace("graphical setup: message box \"%s\": \"%s\"\n", GetHiiString(kEnginePackage, fill.title).value_or(u""),
+        GetHiiString(kEnginePackage, fill.text).value_or(u""));
   ShowPage(gMessageBoxPage, nullptr);
   CApplication::GetInstance().RunModalLoop();
   const UINT32 answer = gMessageBoxResult;

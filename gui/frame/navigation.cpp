@@ -13,6 +13,7 @@
 #include "gui/menu/special/special_controls.h"
 #include "gui/menu/tree.h"
 #include "gui/system/system_info.h"
+#include "platform/debug.h"
 #include "toolkit/containers/page_container.h"
 #include "toolkit/core/application.h"
 #include "toolkit/core/focus_manager.h"
@@ -121,6 +122,7 @@ void PresentPage(MENU_NODE& node) {
     view->BringToFront();
   }
   gCurrentFormId = node.item->form_id;
+  Trace("graphical setup: shows page %u of form %u\n", node.item->page_id, node.item->form_id);
 }
 
 // The tab of the shown page keeps the accent colour while the focus is elsewhere.
@@ -228,6 +230,8 @@ void OnControlRowFocus(MENU_ITEM& item, const Value* data) {
   const CONTROL_INFO& control = *item.control;
   std::u16string text;
   if (control.help_id != kNoText) text = GetHiiString(control.hii_handle, control.help_id).value_or(u"");
+  Trace("graphical setup: focus on question %u \"%s\", help \"%s\"\n", control.question_id,
+        GetHiiString(control.hii_handle, control.prompt_id).value_or(u""), text);
   if (line) line->SetDisplayValue(std::move(text));
   if (gShownEnginePage && gShownEnginePage->HasItem()) {
     gShownEnginePage->item->return_focus_key = control.key;

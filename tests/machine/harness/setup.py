@@ -1,0 +1,64 @@
+"""The graphical setup as a user meets it: entered by a key during the power-on, read through its debug traces."""
+
+import re
+import struct
+
+from PIL import Image
+
+FLOW_STARTS = "boot manager: first call of the POST flow"
+RUNNING = r"graphical setup: running (\d+)x(\d+)"
+FIRST_PAGE = r"graphical setup: first page: (.+)$"
+PAGE = r"graphical setup: shows page (\d+) of form (\d+)$"
+FOCUS = r'graphical setup: focus on question (\d+) "(.*)", help "(.*)"$'
+MESSAGE_BOX = r'graphical setup: message box "(.*)": "(.*)"$'
+BLACK = (0, 0, 0)
+FOREVER = 0xFFFF
+
+
+def hold_at_power_on(machine) -> None:
+    """The boot manager waits for a key without end, so that a test can press one."""
+    machine.set_variable("Timeout", struct.pack("<H", FOREVER))
+
+
+def enter_setup(machine, key: str = "delete") -> str:
+    """Powers on, presses the key when the POST flow starts and waits until the first page is drawn. Returns that page."""
+    hold_at_power_on(machine)
+    machine.power_on()
+    machine.wait_for_trace(FLOW_STARTS)
+    machine.press(key)
+    first = machine.wait_for_trace(FIRST_PAGE)[1]
+    width, height = (int(n) for n in machine.wait_for_trace(RUNNING).groups())
+    machine.wait_until(lambda: drawn(machine.screenshot(), width, height), "the setup on the screen")
+    return first
+
+
+def drawn(screen: Image.Image, width: int, height: int) -> bool:
+    screen = screen.convert("RGB")
+    if screen.size != (width, height):
+        return False
+    black = dict((color, count) for count, color in screen.getcolors(1 << 24)).get(BLACK, 0)
+    return black < width * height // 2
+
+
+def wait_for_page(machine, form: int | None = None) -> tuple[int, int]:
+    """The next page shown (of that form): its page id and form id."""
+    while True:
+        page, shown = (int(n) for n in machine.wait_for_trace(PAGE).groups())
+        if form is None or shown == form:
+            return page, shown
+
+
+def wait_for_focus(machine, prompt: str | None = None) -> tuple[int, str, str]:
+    """The next question that takes the focus (with that prompt): its id, prompt and help text."""
+    while True:
+        question, shown, help_text = machine.wait_for_trace(FOCUS).groups()
+        if prompt is None or shown == prompt:
+            return int(question), shown, help_text
+
+
+def wait_for_message_box(machine, title: str | None = None) -> tuple[str, str]:
+    """The next blocking message box (with that title): its title and text."""
+    while True:
+        shown, text = machine.wait_for_trace(MESSAGE_BOX).groups()
+        if title is None or re.fullmatch(title, shown):
+            return shown, text
