@@ -3,6 +3,7 @@
 // of that succeeded may the control ask for a reset. Nothing here reaches NVRAM.
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/forms/ifr_access.h"
 #include "engine/text/language.h"
@@ -22,6 +23,8 @@
 #include "gui/menu/special/special_controls.h"
 #include "gui/menu/tree.h"
 #include "platform/services.h"
+#include "toolkit/core/application.h"
+#include "toolkit/core/view.h"
 
 namespace {
 
@@ -93,6 +96,37 @@ void TakeLanguage(UINT16 index) {
   gLanguageChanged = true;
 }
 
+// The place among the rows of the page's body of the row that holds `item`.
+std::optional<size_t> RowPlace(MENU_NODE& page, const MENU_ITEM& item) {
+  MENU_NODE* body = FindPageContainer(&page);
+  MENU_NODE* node = body ? FindNodeByItem(&item, body) : nullptr;
+  while (node && node->parent != body) node = node->parent;
+  if (!node) return std::nullopt;
+  size_t place = 0;
+  for (const MENU_NODE* row = body->first_child; row != node; row = row->next) ++place;
+  return place;
+}
+
+CView* FirstFocusableIn(CView& view) {
+  if (view.IsVisible() && view.Options().focusable) return &view;
+  for (const Ref<CView>& child : view.Children()) {
+    if (CView* found = child->IsVisible() ? FirstFocusableIn(*child) : nullptr) return found;
+  }
+  return nullptr;
+}
+
+// The rows were made again, and the focus went with the widgets of the old ones. It goes to the row that now stands
+// where the chosen one stood, or to the last row that can take it when the list has grown shorter than that.
+void FocusRowAt(MENU_NODE& page, size_t place) {
+  MENU_NODE* body = FindPageContainer(&page);
+  CView* target = nullptr;
+  size_t index = 0;
+  for (MENU_NODE* row = body ? body->first_child : nullptr; row && index <= place; row = row->next, ++index) {
+    if (CView* focusable = row->View() ? FirstFocusableIn(*row->View()) : nullptr) target = focusable;
+  }
+  if (target) CApplication::GetInstance().SetFocus(target);
+}
+
 // The shown engine page drops the row of a deleted option: its special controls are expanded again from the
 // current option list. The frame's own item is no engine page, so the page node is taken from the frame.
 void RebindAfterDeletion() {
@@ -115,7 +149,12 @@ bool CommitOneOf(MENU_ITEM& item, const CONTROL_INFO& control, const Value& data
   if (control.variable == var::kLanguage) TakeLanguage(static_cast<UINT16>(*picked));
   // The first option of a deletion list stands for "nothing".
   const bool deletes = control.variable == var::kDeleteBootOption || control.variable == var::kDeleteDriverOption;
+  std::optional<size_t> focus_place;
   if (deletes && *picked > 0) {
+    // The rows of the page are made again, the one of `item` among them, while this runs: by the rebinding below,
+    // and already when the message that tells of the deletion gives the focus back to the frame. Nothing here may
+    // use `item` after this point.
+    if (MENU_NODE* page = ShownEnginePage()) focus_place = RowPlace(*page, item);
     DeleteListedOption(control.variable, static_cast<UINT16>(value));
     RebindAfterDeletion();
   }
@@ -125,6 +164,7 @@ bool CommitOneOf(MENU_ITEM& item, const CONTROL_INFO& control, const Value& data
   } else {
     RefreshEnginePageNodes();
   }
+  if (MENU_NODE* page = ShownEnginePage(); page && focus_place) FocusRowAt(*page, *focus_place);
   return true;
 }
 
