@@ -5,10 +5,15 @@
 #include "engine/post_status.h"
 #include "engine/setup_data.h"
 #include "engine/variables/cache.h"
+#include "platform/device_path.h"
+#include "platform/uefi/hii_config.h"
 #include "tests/gui/session/card_changed.forms.h"
+#include "tests/gui/session/modes.forms.h"
+#include "tests/gui/session/modes_expanded.forms.h"
 #include "tests/gui/session/option_deletion.forms.h"
 #include "tests/gui/session/session.forms.h"
 #include "tests/gui/session/user_session.h"
+#include "tests/sim/bound_protocol.h"
 #include "tests/sim/hii/packages.h"
 #include "tests/support/stored_options.h"
 
@@ -80,6 +85,94 @@ TEST_P(FormsReplaced, TheShownPageIsRebuiltWithTheNewQuestions) {
 INSTANTIATE_TEST_SUITE_P(, FormsReplaced,
                          testing::Values(Replacement{"InOnePass", false}, Replacement{"RemovedThenAdded", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// In the whole setup a driver's forms are reached from a link on the Advanced tab. The page on screen follows a
+// replacement, and so does the link.
+TEST_F(UserSession, ADriversPagesInTheFrameFollowItsNewForms) {
+  machine.PowerOn();
+  const EFI_HII_HANDLE card = machine.hii.Add(session_forms::kPackageList, nullptr);
+  machine.keyboard->Press(key::kDelete);
+  machine.firmware.Start([this] { machine.Post().RunPostFlow(); });
+  machine.firmware.RunFor(1s);
+  ASSERT_TRUE(gInGraphicalSetup);
+  ClickTab("Advanced");
+  ClickRow("Card");
+  EXPECT_THAT(ShownTexts(), ElementsAre("Speed", "Wiring"));
+
+  auto* const database = LocateProtocol<EFI_HII_DATABASE_PROTOCOL>();
+  const auto replace = [&](Bytes list) {
+    ASSERT_EQ(database->UpdatePackageList(database, card, sim::AsPackageList(list)), EFI_SUCCESS);
+    Settle();
+  };
+  replace(card_changed_forms::kPackageList);
+  EXPECT_THAT(ShownTexts(), ElementsAre("Speed", "Width", "Wiring"));
+  Press(key::kEscape);
+  EXPECT_THAT(ShownTexts(), testing::Contains("Card"));
+
+  replace(session_forms::kPackageList);
+  ClickRow("Card");
+  EXPECT_THAT(ShownTexts(), ElementsAre("Speed", "Wiring"));
+
+  // The driver goes: the user is back on the tab, which links to it no more.
+  ASSERT_EQ(database->RemovePackageList(database, card), EFI_SUCCESS);
+  Settle();
+  EXPECT_THAT(ShownTexts(), testing::Contains("Devices and Drivers"));
+  EXPECT_THAT(ShownTexts(), testing::Not(testing::Contains("Card")));
+  Leave();
+}
+
+// A driver that replaces its forms from the callback of its button, each time with the other of its two form sets.
+class ModesDriver {
+ public:
+  explicit ModesDriver(sim::Hii& hii) {
+    access_.ExtractConfig = sim::Method<&ModesDriver::ExtractConfig>::Call;
+    access_.RouteConfig = sim::Method<&ModesDriver::RouteConfig>::Call;
+    access_.Callback = sim::Method<&ModesDriver::Callback>::Call;
+    path_.AppendNode(HARDWARE_DEVICE_PATH, HW_VENDOR_DP, BytesOf(modes_forms::kFormsetGuid));
+    EFI_HANDLE handle = nullptr;
+    InstallProtocol(handle, path_.Get());
+    InstallProtocol(handle, access_.Interface());
+    hii_handle = hii.Add(modes_forms::kPackageList, handle);
+  }
+
+  EFI_HII_HANDLE hii_handle = nullptr;
+  int replacements = 0;
+
+ private:
+  EFI_STATUS ExtractConfig(const CHAR16*, const CHAR16**, CHAR16**) { return EFI_NOT_FOUND; }
+  EFI_STATUS RouteConfig(const CHAR16*, const CHAR16**) { return EFI_NOT_FOUND; }
+  EFI_STATUS Callback(EFI_BROWSER_ACTION action, EFI_QUESTION_ID question, IfrType, EFI_IFR_TYPE_VALUE*,
+                      EFI_BROWSER_ACTION_REQUEST*) {
+    if (question != modes_forms::question::kExpand) return EFI_UNSUPPORTED;
+    if (action == EFI_BROWSER_ACTION_CHANGING) return EFI_SUCCESS;
+    if (action != EFI_BROWSER_ACTION_CHANGED) return EFI_UNSUPPORTED;
+    const Bytes next =
+        ++replacements % 2 ? Bytes(modes_expanded_forms::kPackageList) : Bytes(modes_forms::kPackageList);
+    auto* const database = LocateProtocol<EFI_HII_DATABASE_PROTOCOL>();
+    return database->UpdatePackageList(database, hii_handle, sim::AsPackageList(next));
+  }
+
+  DevicePath path_;
+  sim::Bound<EFI_HII_CONFIG_ACCESS_PROTOCOL, ModesDriver> access_{this};
+};
+
+// The button's handler runs on while its own page goes.
+TEST_F(UserSession, ADriverThatReplacesItsFormsFromItsCallbackGetsThemShown) {
+  machine.PowerOn();
+  ModesDriver driver(machine.hii);
+  SendForm(driver.hii_handle);
+  EXPECT_THAT(ShownTexts(), ElementsAre("Expand", "Basic"));
+
+  ClickRow("Expand");
+  EXPECT_EQ(driver.replacements, 1);
+  EXPECT_THAT(ShownTexts(), ElementsAre("Expand", "Basic", "Extra"));
+  EXPECT_TRUE(HoldsFocus(*ShownRows()[0]));
+  ClickRow("Expand");
+  EXPECT_EQ(driver.replacements, 2);
+  EXPECT_THAT(ShownTexts(), ElementsAre("Expand", "Basic"));
+  Leave();
+  EXPECT_THAT(results, ElementsAre(EFI_SUCCESS));
+}
 
 class OptionDeletion : public UserSession {
  protected:
