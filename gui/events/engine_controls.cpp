@@ -85,15 +85,16 @@ void RefreshEnginePageNodes() {
   ApplyDirtyLevel(*page);
 }
 
-// The language is stored at once; a new one makes every static page read its texts again.
-void TakeLanguage(UINT16 index) {
+// The language is stored at once; a new one makes every static page read its texts again. Returns whether it is new.
+bool TakeLanguage(UINT16 index) {
   StoreVariableValue(var::kLanguage, 0, BytesOf(index));
   const Buffer cached = GetCachedVariable(var::kLanguage);
   const std::string code(reinterpret_cast<const char*>(cached.data()),
                          std::find(cached.begin(), cached.end(), 0) - cached.begin());
-  if (code.empty() || code == gPlatformLangCache) return;
+  if (code.empty() || code == gPlatformLangCache) return false;
   gPlatformLangCache = code;
   gLanguageChanged = true;
+  return true;
 }
 
 // The place among the rows of the page's body of the row that holds `item`.
@@ -127,9 +128,9 @@ void FocusRowAt(MENU_NODE& page, size_t place) {
   if (target) CApplication::GetInstance().SetFocus(target);
 }
 
-// The shown engine page drops the row of a deleted option: its special controls are expanded again from the
-// current option list. The frame's own item is no engine page, so the page node is taken from the frame.
-void RebindAfterDeletion() {
+// The shown engine page makes the rows of its special controls again: after a deletion from the current option list,
+// after a new language in its texts. The frame's own item is no engine page, so the page node is taken from the frame.
+void RemakeSpecialRows() {
   MENU_NODE* page = ShownEnginePage();
   const PAGE_INFO* info = page && page->HasItem() ? GetPageInfo(page->item->page_id) : nullptr;
   if (!info || !info->IsLive()) return;
@@ -146,18 +147,17 @@ bool CommitOneOf(MENU_ITEM& item, const CONTROL_INFO& control, const Value& data
   const size_t width = std::min<size_t>(GetIfrStorageWidth(control.Opcode()), sizeof(value));
   if (!WriteAndNotify(item, control, BytesAt(&value, width))) return false;
 
-  if (control.variable == var::kLanguage) TakeLanguage(static_cast<UINT16>(*picked));
+  const bool new_language = control.variable == var::kLanguage && TakeLanguage(static_cast<UINT16>(*picked));
   // The first option of a deletion list stands for "nothing".
   const bool deletes = control.variable == var::kDeleteBootOption || control.variable == var::kDeleteDriverOption;
+  const bool remakes_rows = (deletes && *picked > 0) || new_language;
+  // The rows of the page are made again while this runs, the one of `item` among them: by the remaking below, and
+  // after a deletion already when the message that tells of it gives the focus back to the frame. Nothing here may use
+  // `item` after this point.
   std::optional<size_t> focus_place;
-  if (deletes && *picked > 0) {
-    // The rows of the page are made again, the one of `item` among them, while this runs: by the rebinding below,
-    // and already when the message that tells of the deletion gives the focus back to the frame. Nothing here may
-    // use `item` after this point.
-    if (MENU_NODE* page = ShownEnginePage()) focus_place = RowPlace(*page, item);
-    DeleteListedOption(control.variable, static_cast<UINT16>(value));
-    RebindAfterDeletion();
-  }
+  if (MENU_NODE* page = ShownEnginePage(); page && remakes_rows) focus_place = RowPlace(*page, item);
+  if (deletes && *picked > 0) DeleteListedOption(control.variable, static_cast<UINT16>(value));
+  if (remakes_rows) RemakeSpecialRows();
   if (gLanguageChanged) {
     RefreshStaticPages();
     if (gCurrentPage) ApplyDirtyLevel(*gCurrentPage);

@@ -121,6 +121,21 @@ TEST_F(UserSession, ADriversPagesInTheFrameFollowItsNewForms) {
   Leave();
 }
 
+// The language row is one of a template, whose rows carry texts of their own: a new language makes them afresh.
+TEST_F(UserSession, ALanguageChosenOnItsRowShowsThePageInThatLanguage) {
+  machine.PowerOn();
+  machine.keyboard->Press(key::kDelete);
+  machine.firmware.Start([this] { machine.Post().RunPostFlow(); });
+  machine.firmware.RunFor(1s);
+  ASSERT_TRUE(gInGraphicalSetup);
+  ASSERT_THAT(ShownTexts(), testing::Contains("System Language [English]"));
+  Press(u'+');  // The language row has the focus when the tab opens.
+  EXPECT_THAT(ShownTexts(), testing::Contains(testing::StartsWith("Langue du syst")));
+  EXPECT_THAT(ShownTexts(), testing::Not(testing::Contains(testing::StartsWith("System Language"))));
+  EXPECT_TRUE(HoldsFocus(*ShownRows()[4]));
+  Leave();
+}
+
 // A driver that replaces its forms from the callback of its button, each time with the other of its two form sets.
 class ModesDriver {
  public:
