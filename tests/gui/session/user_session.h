@@ -125,7 +125,6 @@ class UserSession : public testing::Test {
   void Pick(const MENU_NODE& row, int option) {
     machine.pointer->Click(MiddleOf(*row.first_child->next));
     Settle();
-
     for (int i = 0; i < option; ++i) Press(sim::key::kDown);
     Press(sim::key::kEnter);
   }
