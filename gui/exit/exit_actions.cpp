@@ -54,17 +54,6 @@ void ConfirmLoadOptimizedDefaults() {
 void ConfirmSaveUserDefaults() { Confirm(MessageRow::SaveUserDefaults, MessageResult::SaveUserDefaults); }
 void ConfirmRestoreUserDefaults() { Confirm(MessageRow::RestoreUserDefaults, MessageResult::RestoreUserDefaults); }
 
-void ShowSaveAndResetPage() {
-  if (gSaveResetPage) {
-    DestroyNodeWidgets(*gSaveResetPage);
-    FreeNodeTree(gSaveResetPage);
-  }
-  BuildSaveResetPage();
-  if (!gSaveResetPage) return;
-  MENU_NODE* const ok = FindNodeByKey(gSaveResetPage, kSaveResetOkKey);
-  ShowPage(gSaveResetPage, ok && ok->HasItem() ? ok->item : nullptr);
-}
-
 void OnGeneralHelpHotKey() {
   if (AdvancedFrameShown()) Confirm(kGeneralHelp, MessageResult::Notice);
 }
