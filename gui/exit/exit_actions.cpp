@@ -1,9 +1,7 @@
 #include "gui/exit/exit_actions.h"
 
 #include "gui/dialogs/message_box.h"
-#include "gui/exit/change_log.h"
 #include "gui/exit/outside.h"
-#include "gui/menu/binding.h"
 #include "gui/menu/page_display.h"
 #include "gui/menu/refresh.h"
 #include "gui/menu/tree.h"
