@@ -361,6 +361,8 @@ TEST_F(ExitActions, EachConfirmationDoesWhatItSays) {
   gResetRequired = true;
   answer(ConfirmSaveSetupValues, "Save Setup Values");
   EXPECT_EQ(StoredSetupByte(setup_store::offset::kFastBoot), kOn);
+  // Only "Save & reset" keeps a log of what it saved.
+  EXPECT_FALSE(ReadVariable(kBiosEventLogName, kSetupVendorGuid));
   EXPECT_TRUE(gValuesSaved);
   EXPECT_FALSE(Quitting());
   EXPECT_EQ(gShownPage, &frame);
