@@ -177,6 +177,12 @@ void ApplyFill(const MessageBoxFill& fill) {
   gFill = fill;
 }
 
+// What the user is asked, for whoever reads the debug console (the machine tests do).
+void TraceFill(const MessageBoxFill& fill) {
+  Trace("graphical setup: message box \"%s\": \"%s\"\n", GetHiiString(kEnginePackage, fill.title).value_or(u""),
+        GetHiiString(kEnginePackage, fill.text).value_or(u""));
+}
+
 // What a blocking box changes, and puts back when it closes: a box may open while another waits for its answer.
 struct OuterDialog {
   UINT32 result;
@@ -209,6 +215,7 @@ void FreeMessageBoxPage() {
 void FillMessageBoxPage(const MESSAGE_DESCRIPTOR& descriptor, UINT32 result_code) {
   if (!PageIsUsable()) return;
   ApplyFill({.title = descriptor.title, .text = descriptor.text, .result_code = result_code, .lone_ok = gFill.lone_ok});
+  TraceFill(gFill);
 }
 
 UINT32 ShowMessageBox(const MESSAGE_DESCRIPTOR& descriptor, UINT8 type) {
@@ -226,9 +233,7 @@ UINT32 ShowMessageBox(const MESSAGE_DESCRIPTOR& descriptor, UINT8 type) {
     default: break;
   }
   ApplyFill(fill);
-  // What the user is asked, for whoever reads the debug console (the machine tests do).
-  Trace("graphical setup: message box \"%s\": \"%s\"\n", GetHiiString(kEnginePackage, fill.title).value_or(u""),
-        GetHiiString(kEnginePackage, fill.text).value_or(u""));
+  TraceFill(fill);
   ShowPage(gMessageBoxPage, nullptr);
   CApplication::GetInstance().RunModalLoop();
   const UINT32 answer = gMessageBoxResult;

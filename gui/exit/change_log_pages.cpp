@@ -10,8 +10,10 @@
 #include "gui/menu/layout.h"
 #include "gui/menu/page_display.h"
 #include "gui/menu/tree.h"
+#include "platform/debug.h"
 #include "platform/variables.h"
 #include "resources/string_ids.h"
+#include "toolkit/containers/row_container.h"
 #include "toolkit/host.h"
 
 namespace {
@@ -19,15 +21,6 @@ namespace {
 using graphical_item::kCaption;
 using graphical_item::kDialogRoot;
 using graphical_item::kTextList;
-
-constexpr UINT32 kWhite = 0xffffffff;
-constexpr UINT32 kBlack = 0xff000000;
-constexpr UINT32 kPanel = 0xff2b2c2d;
-constexpr UINT32 kSeparatorGrey = 0xff777777;
-constexpr UINT32 kAccent = 0xff1cecfe;
-constexpr UINT32 kButtonFrame = 0xff727271;
-constexpr UINT32 kAccentHalf = 0xcc1cecfe;
-constexpr UINT32 kBackdropAlpha = 70;
 
 // The own ids of the rows, which both pages share; the Last Modified page has no Ok and its Cancel takes Ok's id.
 namespace row {
@@ -72,12 +65,12 @@ const PAGE_RECORD kSaveResetRecords[] = {
     Row(row::kPanel, row::kRoot, S + key::kPanel, WidgetKind::Image),
     Row(row::kContent, row::kRoot, S + key::kContent, WidgetKind::RowContainer),
     // The texts of the standard "Save & reset" message, filled in by the builder.
-    Row(row::kTitle, row::kContent, S + key::kTitle, WidgetKind::Label),
-    Row(row::kQuestion, row::kContent, S + key::kQuestion, WidgetKind::Label),
+    Row(row::kTitle, row::kContent, S + key::kTitle, WidgetKind::Label, kNoText, nullptr, ValueType::Text),
+    Row(row::kQuestion, row::kContent, S + key::kQuestion, WidgetKind::Label, kNoText, nullptr, ValueType::Text),
     Row(row::kSeparator, row::kContent, S + key::kSeparator, WidgetKind::Separator),
     Row(row::kList, row::kContent, S + key::kList, WidgetKind::DropDownList, kNoText, nullptr, ValueType::Option),
-    Row(row::kOk, row::kRoot, S + key::kOk, WidgetKind::Button, str::kOk, SaveAndResetConfirmed),
-    Row(row::kCancel, row::kRoot, S + key::kCancel, WidgetKind::Button, str::kCancel, OnFavoritesExit),
+    Row(row::kOk, row::kRoot, S + key::kOk, WidgetKind::Button, str::kOk, SaveAndResetConfirmed, ValueType::Text),
+    Row(row::kCancel, row::kRoot, S + key::kCancel, WidgetKind::Button, str::kCancel, OnFavoritesExit, ValueType::Text),
 };
 
 constexpr UINT32 L = kLastModifiedRootKey;
@@ -86,101 +79,65 @@ const PAGE_RECORD kLastModifiedRecords[] = {
     Row(row::kBackdrop, row::kRoot, L + key::kBackdrop, WidgetKind::Image),
     Row(row::kPanel, row::kRoot, L + key::kPanel, WidgetKind::Image),
     Row(row::kContent, row::kRoot, L + key::kContent, WidgetKind::RowContainer),
-    Row(row::kTitle, row::kContent, L + key::kTitle, WidgetKind::Label, str::kLastModifiedTitle),
-    Row(row::kQuestion, row::kContent, L + key::kQuestion, WidgetKind::Label, str::kLastModifiedText),
+    Row(row::kTitle, row::kContent, L + key::kTitle, WidgetKind::Label, str::kLastModifiedTitle, nullptr,
+        ValueType::Text),
+    Row(row::kQuestion, row::kContent, L + key::kQuestion, WidgetKind::Label, str::kLastModifiedText, nullptr,
+        ValueType::Text),
     Row(row::kSeparator, row::kContent, L + key::kSeparator, WidgetKind::Separator),
     Row(row::kList, row::kContent, L + key::kList, WidgetKind::DropDownList, kNoText, nullptr, ValueType::Option),
     // Without an Ok button the Cancel button takes its place in the table and the keys.
-    Row(row::kOk, row::kRoot, L + key::kOk, WidgetKind::Button, str::kCancel, OnFavoritesExit),
+    Row(row::kOk, row::kRoot, L + key::kOk, WidgetKind::Button, str::kCancel, OnFavoritesExit, ValueType::Text),
 };
 
-constexpr LAYOUT_PROPERTY P(UINT32 node_key, Property id, UINT32 value) {
-  return {node_key, PropertyRecord(id, value)};
-}
+constexpr UINT32 kContentWidth = 512;
+constexpr UINT32 kPanelHeight = 410;
 
-// Both pages look alike: the same rows at the same places, keyed from their own root key.
+// Both pages look alike and like the other dialogs: the same rows at the same places, keyed from their own root key.
+// The content row stacks the title, the question, the separator and the list, each as wide as the row.
 template <UINT32 K, bool kWithOk>
 constexpr auto MakeLayout() {
-  constexpr UINT32 cancel_key = kWithOk ? K + key::kCancel : K + key::kOk;
-  return std::array{
-      P(K, Property::Left, 0),
-      P(K, Property::Top, 0),
-      P(K, Property::Width, 1024),
-      P(K, Property::Height, 786),
+  return std::to_array<LAYOUT_PROPERTY>({
+      {K, {Property::Left, 0}},
+      {K, {Property::Top, 0}},
+      {K, {Property::Width, dialog_look::kScreenWidth}},
+      {K, {Property::Height, dialog_look::kTallPageHeight}},
       EndOfNode(K),
-
-      P(K + key::kBackdrop, Property::Width, 1024),
-      P(K + key::kBackdrop, Property::Height, 768),
-      P(K + key::kBackdrop, Property::Background, kBlack),
-      P(K + key::kBackdrop, Property::Alpha, kBackdropAlpha),
-      EndOfNode(K + key::kBackdrop),
-
-      P(K + key::kPanel, Property::Left, 0),
-      P(K + key::kPanel, Property::Top, 229),
-      P(K + key::kPanel, Property::Width, 1024),
-      P(K + key::kPanel, Property::Height, 410),
-      P(K + key::kPanel, Property::Background, kPanel),
-      EndOfNode(K + key::kPanel),
-
-      P(K + key::kContent, Property::Left, 256),
-      P(K + key::kContent, Property::Top, 239),
-      P(K + key::kContent, Property::Width, 512),
-      P(K + key::kContent, Property::Height, 360),
-      P(K + key::kContent, Property::LayoutWord3, 5),
-      P(K + key::kContent, Property::LayoutWord2, 256),
+      DIALOG_DIMMER(K + key::kBackdrop),
+      DIALOG_BAND(K + key::kPanel, kPanelHeight),
+      {K + key::kContent, {Property::Left, 256}},
+      {K + key::kContent, {Property::Top, dialog_look::kBandTop + 10}},
+      {K + key::kContent, {Property::Width, kContentWidth}},
+      {K + key::kContent, {Property::Height, 360}},
+      {K + key::kContent, {Property::Background, dialog_look::kBand}},
+      {K + key::kContent, {Property::FocusedBackground, dialog_look::kBand}},
+      {K + key::kContent, {kRowMarginY, 5}},
+      {K + key::kContent, {kRowSpacingY, 4}},
       EndOfNode(K + key::kContent),
-
-      P(K + key::kTitle, Property::Width, 512),
-      P(K + key::kTitle, Property::FontSize, 18),
-      P(K + key::kTitle, Property::TextColor, kWhite),
-      EndOfNode(K + key::kTitle),
-
-      P(K + key::kSeparator, Property::Width, 512),
-      P(K + key::kSeparator, Property::Height, 10),
-      P(K + key::kSeparator, Property::Background, kSeparatorGrey),
+      DIALOG_TEXT(K + key::kTitle, 0, 0, kContentWidth, 32, dialog_look::kTitleSize, dialog_look::kText),
+      DIALOG_TEXT(K + key::kQuestion, 0, 0, kContentWidth, 24, dialog_look::kTextSize, dialog_look::kQuietText),
+      {K + key::kSeparator, {Property::Width, kContentWidth}},
+      {K + key::kSeparator, {Property::Height, 10}},
+      {K + key::kSeparator, {Property::TextColor, dialog_look::kSeparator}},
       EndOfNode(K + key::kSeparator),
-
-      P(K + key::kQuestion, Property::Width, 512),
-      P(K + key::kQuestion, Property::FontSize, 14),
-      P(K + key::kQuestion, Property::TextColor, kWhite),
-      EndOfNode(K + key::kQuestion),
-
-      P(K + key::kList, Property::Width, 512),
-      P(K + key::kList, Property::Height, 240),
-      P(K + key::kList, Property::FontSize, 14),
-      P(K + key::kList, Property::TextColor, kWhite),
-      P(K + key::kList, Property::FocusedBackground, kAccent),
+      {K + key::kList, {Property::Width, kContentWidth}},
+      {K + key::kList, {Property::Height, 240}},
+      {K + key::kList, {Property::LayoutWord1, 240}},
+      {K + key::kList, {Property::Font, kMainFontGuid}},
+      {K + key::kList, {Property::FontSize, dialog_look::kTextSize}},
+      {K + key::kList, {Property::ListTextColor, dialog_look::kText}},
+      {K + key::kList, {Property::ListBackground, dialog_look::kFieldFill}},
+      {K + key::kList, {Property::RowTextColor, dialog_look::kText}},
+      {K + key::kList, {Property::RowFocusedTextColor, dialog_look::kFocusedText}},
+      {K + key::kList, {Property::RowFocusedBackground, dialog_look::kAccent}},
+      {K + key::kList, {Property::RowHoverBackground, dialog_look::kButtonHover}},
+      {K + key::kList, {Property::RowHoverFocusedBackground, dialog_look::kSoftAccent}},
+      {K + key::kList, {Property::RowHoverFocusedTextColor, dialog_look::kFocusedText}},
       EndOfNode(K + key::kList),
-
-      // The buttons of the setup's dialogs.
-      P(K + key::kOk, Property::Left, kWithOk ? 498 : 638),
-      P(K + key::kOk, Property::Top, 594),
-      P(K + key::kOk, Property::Width, 130),
-      P(K + key::kOk, Property::Height, 35),
-      P(K + key::kOk, Property::TextAlignment, 1),
-      P(K + key::kOk, Property::VerticalTextAlignment, 1),
-      P(K + key::kOk, Property::FontSize, 14),
-      P(K + key::kOk, Property::TextColor, kWhite),
-      P(K + key::kOk, Property::FocusedBackground, kAccent),
-      P(K + key::kOk, Property::BorderColor, kButtonFrame),
-      P(K + key::kOk, Property::FocusedBorderColor, kAccentHalf),
-      EndOfNode(K + key::kOk),
-
-      P(cancel_key, Property::Left, 638),
-      P(cancel_key, Property::Top, 594),
-      P(cancel_key, Property::Width, 130),
-      P(cancel_key, Property::Height, 35),
-      P(cancel_key, Property::TextAlignment, 1),
-      P(cancel_key, Property::VerticalTextAlignment, 1),
-      P(cancel_key, Property::FontSize, 14),
-      P(cancel_key, Property::TextColor, kWhite),
-      P(cancel_key, Property::FocusedBackground, kAccent),
-      P(cancel_key, Property::BorderColor, kButtonFrame),
-      P(cancel_key, Property::FocusedBorderColor, kAccentHalf),
-      EndOfNode(cancel_key),
-
+      // Without an Ok, the page's one button stands where Cancel does.
+      DIALOG_BUTTON(K + key::kOk, kWithOk ? 498 : 638, 594, 130, 35),
+      DIALOG_BUTTON(K + key::kCancel, 638, 594, 130, 35),
       kEndOfLayout,
-  };
+  });
 }
 
 const auto kSaveResetLayout = MakeLayout<kSaveResetRootKey, true>();
@@ -227,7 +184,37 @@ void FillList(MENU_ITEM& item, const std::vector<std::u16string>& lines) {
   data->value = 0;
 }
 
+// A caption's text, which its item keeps in the low half of its word.
+std::u16string CaptionText(MENU_NODE* page, UINT32 node_key) {
+  MENU_NODE* const node = FindNodeByKey(page, node_key);
+  if (!node || !node->HasItem() || !node->item->data) return {};
+  return ToolkitText(static_cast<EFI_STRING_ID>(node->item->data->text_or_value & 0xFFFF));
+}
+
+// What the shown page asks and lists, for whoever reads the debug console (the machine tests do).
+void TraceListedPage(MENU_NODE* page, UINT32 root_key) {
+  if (!page) return;
+  Trace("graphical setup: message box \"%s\": \"%s\"\n", CaptionText(page, root_key + key::kTitle),
+        CaptionText(page, root_key + key::kQuestion));
+  MENU_NODE* const list = FindNodeByKey(page, root_key + key::kList);
+  const LIST_ITEM_DATA* const data = list && list->HasItem() ? list->item->DataAs<LIST_ITEM_DATA>() : nullptr;
+  if (!data) return;
+  for (const std::u16string& line : data->texts) Trace("graphical setup: lists \"%s\"\n", line);
+}
+
 }  // namespace
+
+void ShowSaveAndResetPage() {
+  if (gSaveResetPage) {
+    DestroyNodeWidgets(*gSaveResetPage);
+    FreeNodeTree(gSaveResetPage);
+  }
+  BuildSaveResetPage();
+  if (!gSaveResetPage) return;
+  MENU_NODE* const ok = FindNodeByKey(gSaveResetPage, kSaveResetOkKey);
+  ShowPage(gSaveResetPage, ok && ok->HasItem() ? ok->item : nullptr);
+  TraceListedPage(gSaveResetPage, kSaveResetRootKey);
+}
 
 void BuildSaveResetPage() {
   gSaveResetPage = BuildPage(gSaveResetNodes, kSaveResetRecords, kSaveResetLayout, ChooseItem<OnChangeListEvent>);
@@ -261,6 +248,7 @@ void OnLastModifiedButton(MENU_ITEM&, const Value*) {
   }
   BuildLastModifiedPage();
   ShowPage(gLastModifiedPage, static_cast<MENU_ITEM*>(nullptr));
+  TraceListedPage(gLastModifiedPage, kLastModifiedRootKey);
 }
 
 void OnLastModifiedListEvent(MENU_ITEM& item, INT32 request) {

@@ -1,9 +1,7 @@
 #include "gui/exit/exit_actions.h"
 
 #include "gui/dialogs/message_box.h"
-#include "gui/exit/change_log.h"
 #include "gui/exit/outside.h"
-#include "gui/menu/binding.h"
 #include "gui/menu/page_display.h"
 #include "gui/menu/refresh.h"
 #include "gui/menu/tree.h"
@@ -53,17 +51,6 @@ void ConfirmLoadOptimizedDefaults() {
 }
 void ConfirmSaveUserDefaults() { Confirm(MessageRow::SaveUserDefaults, MessageResult::SaveUserDefaults); }
 void ConfirmRestoreUserDefaults() { Confirm(MessageRow::RestoreUserDefaults, MessageResult::RestoreUserDefaults); }
-
-void ShowSaveAndResetPage() {
-  if (gSaveResetPage) {
-    DestroyNodeWidgets(*gSaveResetPage);
-    FreeNodeTree(gSaveResetPage);
-  }
-  BuildSaveResetPage();
-  if (!gSaveResetPage) return;
-  MENU_NODE* const ok = FindNodeByKey(gSaveResetPage, kSaveResetOkKey);
-  ShowPage(gSaveResetPage, ok && ok->HasItem() ? ok->item : nullptr);
-}
 
 void OnGeneralHelpHotKey() {
   if (AdvancedFrameShown()) Confirm(kGeneralHelp, MessageResult::Notice);

@@ -48,17 +48,26 @@ void Quit() { CApplication::GetInstance().Quit(); }
 
 void KeepResetOnlyAfterASave() { gResetRequired = gResetRequired && gValuesSaved; }
 
+void ReportFailedSave(EFI_STATUS status) {
+  const std::u16string text = FormatList(ToolkitText(str::kSaveFailed), {FormatArgument(status)});
+  ShowMessageBoxText(str::kErrorTitle, text, kMessageBoxOk, nullptr);
+}
+
 // A save that did not happen keeps the user where they are, with every change still in the working cache. A form that
 // forbids the save has told the user why; any other failure is told here.
 bool SaveOrStay() {
   const EFI_STATUS status = SaveAllValues();
   if (!EFI_ERROR(status)) return true;
-  if (status != EFI_ABORTED) {
-    const std::u16string text = FormatList(ToolkitText(str::kSaveFailed), {FormatArgument(status)});
-    ShowMessageBoxText(str::kErrorTitle, text, kMessageBoxOk, nullptr);
-  }
+  if (status != EFI_ABORTED) ReportFailedSave(status);
   ShowCurrentPage();
   return false;
+}
+
+// The copy of every setting may be larger than the store takes: the user hears that it was not kept.
+void SaveAsUserDefaults() {
+  const EFI_STATUS status = SaveUserDefaults();
+  if (EFI_ERROR(status)) return ReportFailedSave(status);
+  gSessionLanguage = gPlatformLangCache;
 }
 
 // The easy page keeps its tuning mode and its boot order to itself until it is left.
@@ -189,10 +198,7 @@ void CarryOutMessageOk(MessageResult result) {
       RefreshStaticPages();
       return ShowCurrentPageAfterReload();
     case MessageResult::LoadOptimizedDefaults: return LoadOptimizedDefaults();
-    case MessageResult::SaveUserDefaults:
-      SaveUserDefaults();
-      gSessionLanguage = gPlatformLangCache;
-      return ShowCurrentPage();
+    case MessageResult::SaveUserDefaults: SaveAsUserDefaults(); return ShowCurrentPage();
     case MessageResult::RestoreUserDefaults:
       LoadUserDefaults();
       InvalidateOpenPages();

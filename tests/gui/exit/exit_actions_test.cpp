@@ -2,6 +2,7 @@
 // with its keys, then look at the box, NVRAM, the change list and the event log.
 #include <gmock/gmock.h>
 
+#include "board/settings/variable_table.h"
 #include "board/setup_forms/setup.forms.h"
 #include "engine/forms/ifr_access.h"
 #include "engine/host.h"
@@ -118,6 +119,22 @@ class ExitActions : public testing::Test {
     const auto* text = widget ? std::get_if<std::u16string>(&widget->GetDisplayValue()) : nullptr;
     return text ? Narrow(*text) : "<nothing>";
   }
+  // What a node of another page shows.
+  static std::string Shows(MENU_NODE* page, UINT32 node_key) {
+    MENU_NODE* node = FindNodeByKey(page, node_key);
+    CWidget* widget = node ? node->widget.Get() : nullptr;
+    const auto* text = widget ? std::get_if<std::u16string>(&widget->GetDisplayValue()) : nullptr;
+    return text ? Narrow(*text) : "<nothing>";
+  }
+  static SkIRect ScreenBounds(const CView& view) {
+    int left = 0;
+    int top = 0;
+    for (const CView* at = &view; at; at = at->GetParent()) {
+      left += at->GetLeft();
+      top += at->GetTop();
+    }
+    return SkIRect::MakeXYWH(left, top, view.GetWidth(), view.GetHeight());
+  }
   static bool BoxHas(UINT32 own_id) {
     MENU_NODE* node = BoxNode(own_id);
     return node && node->View() && node->View()->GetParent() && node->View()->IsVisible();
@@ -166,7 +183,12 @@ class ExitActions : public testing::Test {
   static constexpr UINT32 kBoxTitle = 65;
   static constexpr UINT32 kBoxText = 66;
   static constexpr UINT32 kBoxCancel = 68;
+  static constexpr UINT32 kSaveResetTitleKey = 40974;
+  static constexpr UINT32 kSaveResetQuestionKey = 40976;
   static constexpr UINT32 kSaveResetListKey = 40977;
+  // The band that carries the dialogs, on the 1024 x 768 screen of the tests.
+  static constexpr int kBandTop = 229;
+  static constexpr int kBandHeight = 410;
   static constexpr UINT32 kLastModifiedListKey = 40976;
   static constexpr UINT8 kOn = 1;
 
@@ -222,6 +244,20 @@ TEST_F(ExitActions, TheSaveAndResetPageShowsItsListOnScreenWithTheFocusOnOk) {
   EXPECT_EQ(rows.RowAt(0)->GetText(), u"Fast Boot [Disabled]->[Enabled]");
   MENU_NODE* ok = FindNodeByKey(gSaveResetPage, kSaveResetOkKey);
   EXPECT_EQ(CInputRouter::GetInstance().Focus().GetFocus(), ok->View());
+  // It asks its question in words, with named buttons, on the band of the dialogs and inside it.
+  const std::pair<UINT32, std::string> texts[] = {{kSaveResetTitleKey, "Save & reset"},
+                                                  {kSaveResetQuestionKey, "Save configuration and reset?"},
+                                                  {kSaveResetOkKey, "Ok"},
+                                                  {kSaveResetOkKey + 1, "Cancel"}};
+  for (const auto& [node_key, text] : texts) {
+    EXPECT_EQ(Shows(gSaveResetPage, node_key), text) << node_key;
+    const CView* view = FindNodeByKey(gSaveResetPage, node_key)->View();
+    ASSERT_NE(view, nullptr);
+    EXPECT_GT(view->GetHeight(), 0) << node_key;
+    const SkIRect bounds = ScreenBounds(*view);
+    EXPECT_TRUE(SkIRect::MakeXYWH(0, kBandTop, 1024, kBandHeight).contains(bounds)) << node_key;
+  }
+  EXPECT_TRUE(SkIRect::MakeXYWH(0, kBandTop, 1024, kBandHeight).contains(ScreenBounds(*list->View())));
 
   // Cancelled, the change undone and opened again: the page is made afresh and says so.
   MENU_NODE* cancel = FindNodeByKey(gSaveResetPage, kSaveResetOkKey + 1);
@@ -325,6 +361,8 @@ TEST_F(ExitActions, EachConfirmationDoesWhatItSays) {
   gResetRequired = true;
   answer(ConfirmSaveSetupValues, "Save Setup Values");
   EXPECT_EQ(StoredSetupByte(setup_store::offset::kFastBoot), kOn);
+  // Only "Save & reset" keeps a log of what it saved.
+  EXPECT_FALSE(ReadVariable(kBiosEventLogName, kSetupVendorGuid));
   EXPECT_TRUE(gValuesSaved);
   EXPECT_FALSE(Quitting());
   EXPECT_EQ(gShownPage, &frame);
@@ -468,6 +506,19 @@ TEST_F(ExitActions, AFailedWriteShowsAnErrorAndStays) {
   error_then_back();
   EXPECT_FALSE(gResetRequired);
   EXPECT_FALSE(ReadVariable(kBiosEventLogName, kSetupVendorGuid));
+
+  // A copy of the settings too large for the store is not kept in silence either.
+  machine.firmware.FilterWrites([](const sim::Variable& variable) {
+    return variable.name == u"UserDefaults" ? EFI_OUT_OF_RESOURCES : EFI_SUCCESS;
+  });
+  Ask(ConfirmSaveUserDefaults, "Save Values as User Defaults");
+  machine.keyboard->Press(kEnter);
+  ASSERT_TRUE(Until([] { return BoxShows(kBoxTitle) == "ERROR"; }));
+  Settle();
+  EXPECT_EQ(BoxShows(kBoxText), "The settings could not be saved (Out of Resources). Setup stays open.");
+  machine.keyboard->Press(kEnter);
+  ASSERT_TRUE(Until([this] { return gShownPage == &frame; }));
+  EXPECT_FALSE(ReadVariable(u"UserDefaults", board::kSetupStateGuid));
   // The box is the setup's own, not the one that serves the POST.
   EXPECT_THAT(messages, IsEmpty());
 }
