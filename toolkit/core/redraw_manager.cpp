@@ -56,7 +56,7 @@ uint64_t CRedrawManager::Paint(CView& view) {
   if (frosted_ || was_frosted) dirty_.assign(1, screen_.bounds());
   uint64_t pixels = 0;
   for (const SkIRect& area : dirty_) {
-    view.Paint(screen_, area);
+    view.Paint(screen_, area, !frosted_);
     pixels += uint64_t(area.width()) * uint64_t(area.height());
   }
   if (!copy_suppressed) CBackBuffer::GetInstance().CopyRects(dirty_, screen_);
