@@ -82,26 +82,28 @@ def slide_ticks(machine) -> list[int]:
             if not frame.animating:
                 break
             frames.append(frame.ticks)
+    if not frames:
+        raise SystemExit("No page slid in when the tab changed")
     return frames
 
 
 def reopen_ticks(machine) -> list[int]:
     """Enter opens the submenu, Esc goes back to the start page; each page has been shown before, but the first."""
     reopenings = []
-    for round in range(REOPENINGS + 1):
+    for turn in range(REOPENINGS + 1):
         for key in ("ret", "esc"):
             machine.press(key)
             setup.wait_for_page(machine)
             frame = next_frame(machine)
-            if round or key == "esc":
+            if turn or key == "esc":
                 reopenings.append(frame.ticks)
     return reopenings
 
 
 MEASURES = [
-    ("Setup: from Delete to the first full frame", entry_ticks, 100),
+    ("Setup: Delete to the first full frame", entry_ticks, 100),
     ("Setup: moving the focus", focus_ticks, 1),
-    ("Setup: one frame of a slide between tabs", slide_ticks, 3),
+    ("Setup: a frame of a slide between tabs", slide_ticks, 3),
     ("Setup: opening a page again", reopen_ticks, 5),
 ]
 
@@ -116,8 +118,10 @@ def measure() -> list[tuple[str, float, float]]:
             unit = reference_ticks(machine)
         finally:
             machine.power_off()
-    return [(f"{name} (median of {len(values)}, in reference frames)", statistics.median(values) / unit, bound)
-            for name, values, bound in ticks]
+    return [
+        (f"{name} (reference frames, median of {len(values)})", statistics.median(values) / unit, bound)
+        for name, values, bound in ticks
+    ]
 
 
 if __name__ == "__main__":
