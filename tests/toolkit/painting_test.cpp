@@ -131,6 +131,17 @@ TEST_F(PaintingTest, WhatAnOpaqueViewCoversIsPaintedFromItOn) {
   }
 }
 
+TEST_F(PaintingTest, AClearPictureShowsWhatItsColourFilterGivesIt) {
+  CView& clear = AddBox(Root(), SkIRect::MakeXYWH(100, 100, 20, 10), SK_ColorTRANSPARENT);
+  Shown();
+  CView::ColorMatrix red{};
+  red[4] = red[19] = 255;  // The offsets of red and of alpha.
+  clear.SetColorMatrix(red);
+  clear.SetColorMatrixEnabled(true);
+  Shown();
+  EXPECT_EQ(machine.screen->Count(0xff0000), 200u);
+}
+
 TEST_F(PaintingTest, AnySeriesOfChangesEndsLikeAFullRepaint) {
   std::mt19937 random(1);
   const auto between = [&](int low, int high) { return low + static_cast<int>(random() % (high - low + 1)); };

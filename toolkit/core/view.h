@@ -279,7 +279,8 @@ class CView final : public Counted {
   bool clip_children_ = false;
   bool subtree_caching_ = false;
   bool frosted_ = false;
-  bool cache_opaque_ = false;  // Every pixel of the picture, as last drawn, is opaque.
+  bool cache_opaque_ = false;  // Every pixel of the picture, as last drawn, is opaque,
+  bool cache_clear_ = false;   // or every pixel is transparent.
   bool color_matrix_enabled_ = false;
   ColorMatrix color_matrix_{};
 

@@ -22,6 +22,15 @@ struct CView::PaintTarget {
 
 namespace {
 
+// Containers often have a picture in which nothing was drawn; blending it in would cost as much as a real one.
+bool IsClear(const SkBitmap& bitmap) {
+  for (int y = 0; y < bitmap.height(); ++y) {
+    const uint32_t* row = bitmap.getAddr32(0, y);
+    if (std::any_of(row, row + bitmap.width(), [](uint32_t pixel) { return pixel != 0; })) return false;
+  }
+  return true;
+}
+
 bool AllocateTransparent(SkBitmap& bitmap, int width, int height) {
   if (width <= 0 || height <= 0 || !bitmap.tryAllocN32Pixels(width, height)) return false;
   bitmap.eraseColor(SK_ColorTRANSPARENT);
@@ -90,7 +99,7 @@ void CView::SetBackgroundImageFile(std::string_view name) {
 
 std::span<uint32_t> CView::GetCachePixels() {
   options_.cached = true;
-  cache_opaque_ = false;  // Whatever the caller writes there is not looked at.
+  cache_opaque_ = cache_clear_ = false;  // Whatever the caller writes there is not looked at.
   if (!EnsureCache()) return {};
   return {cache_.getAddr32(0, 0), cache_.getSize() / sizeof(uint32_t)};
 }
@@ -167,7 +176,7 @@ bool CView::ShowsFrostedBackground() const {
 
 bool CView::EnsureCache() {
   if (!cache_.isNull()) return true;
-  cache_opaque_ = false;
+  cache_opaque_ = cache_clear_ = false;
   if (!AllocateTransparent(cache_, x_.size, y_.size)) return false;
   if (options_.opaque) cache_.setAlphaType(kOpaque_SkAlphaType);
   return true;
@@ -189,9 +198,10 @@ void CView::DrawCache() {
     canvas.drawBitmapRect(*background_image_, SkRect::MakeIWH(x_.size, y_.size), nullptr);
   }
   if (const Ref listener = listener_) listener->Draw(canvas);
-  // Looked at once here, so that painting can leave out what this picture hides. A transparent picture is told at its
-  // first pixels; an opaque one costs a pass over them, which is far less than drawing them did.
+  // Looked at once here, so that painting can leave out what this picture hides, and the picture itself when nothing
+  // was drawn in it. Either look ends at the first pixel that says otherwise, and costs less than one paint.
   cache_opaque_ = !options_.keep_cache_contents && SkBitmap::ComputeIsOpaque(cache_);
+  cache_clear_ = !options_.keep_cache_contents && !cache_opaque_ && IsClear(cache_);
   needs_render_ = cache_.isNull();
   MarkDirty();
   InvalidateSubtreeCache();
@@ -238,7 +248,9 @@ void CView::PaintOn(const PaintTarget& target) {
   const bool whole_subtree = !subtree_cache_.isNull();
   const SkBitmap& picture = whole_subtree ? subtree_cache_ : cache_;
   if (target.cover == this) target.cover = nullptr;
-  if (!picture.isNull() && !target.cover) {
+  // A colour filter may give colour to clear pixels.
+  const bool clear = !whole_subtree && cache_clear_ && !color_matrix_enabled_;
+  if (!picture.isNull() && !target.cover && !clear) {
     SkPaint paint;
     paint.setAlpha(AlphaBelow(target.subtree_root));
     if (color_matrix_enabled_ && !whole_subtree) {
