@@ -27,7 +27,7 @@ constexpr SkColor kRowColor = 0xff24323f;
 constexpr SkColor kAccent = 0xff1cecfe;
 
 constexpr std::u16string_view kTexts[] = {
-    u"Boot Option #1 [Windows Boot Manager]",
+    u"Boot Option #1 [SATA Disk 1]",
     u"Fast Boot [Enabled]",
     u"Full Screen Logo Display [Disabled]",
     u"Bootup NumLock State [On]",
