@@ -16,6 +16,9 @@ inline ENGINE_FLAGS gEngineFlags = {};
 
 // A hot key or a boot flow asked for setup.
 inline bool gEnterSetup = false;
+// When the hot key that asked for setup was read, in time-stamp-counter ticks; 0 when nothing pressed one. The setup's
+// first frame is traced against it.
+inline uint64_t gSetupKeyTicks = 0;
 
 // The graphical setup has the screen.
 inline bool gInGraphicalSetup = false;

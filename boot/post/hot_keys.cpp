@@ -13,6 +13,7 @@
 #include "engine/shift_state.h"
 #include "engine/text/hii_strings.h"
 #include "engine/text/post_screen.h"
+#include "platform/hardware.h"
 #include "platform/services.h"
 #include "resources/string_ids.h"
 
@@ -51,6 +52,7 @@ void LeaveLogoScreen() {
 void ActOnKey(const KEY_RECORD& key) {
   if (IsSetupKey(key)) {
     gEnterSetup = true;
+    gSetupKeyTicks = hardware::ReadTimeStampCounter();
   } else if (IsKey(key, SCAN_F8)) {
     if (!std::exchange(gBootMenuMessageShown, true)) ShowPostMessage(EngineText(str::kEnteringBootMenu).c_str());
     gBootFlow = BootFlow::BootMenu;

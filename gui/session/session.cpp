@@ -2,6 +2,8 @@
 // the engine's data prepared for editing.
 #include "gui/session/session.h"
 
+#include <utility>
+
 #include "boot/host.h"
 #include "boot/post_services.h"
 #include "engine/events.h"
@@ -289,7 +291,11 @@ EFI_STATUS RunGraphicalSession() {
   if (!EFI_ERROR(gSessionStatus)) {
     if (ReadVariableAs<UINT8>(kEnterUpdateName, kEnterUpdateGuid).value_or(0) == 1) StartQyFlash(0, 0, 0);
     Trace("graphical setup: running %ux%u\n", gScreenWidth, gScreenHeight);
+    CRedrawManager& redraw = CRedrawManager::GetInstance();
+    redraw.frame_trace = "graphical setup";
+    redraw.input_ticks = std::exchange(gSetupKeyTicks, 0);
     CApplication::GetInstance().Run();
+    redraw.frame_trace = nullptr;
   }
   UseTextPostDialogs();
   return gSessionStatus;

@@ -10,6 +10,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::Not;
 using enum Property;
 
 constexpr PropertyRecord kPlace[] = {{Left, 100}, {Top, 100}, {Width, 172}, {Height, 80}};
@@ -54,6 +55,18 @@ TEST_F(ClockDisplayTest, ShowsDateWeekdayAndMinutesAndFollowsTheClock) {
   EXPECT_THAT(Texts(clock), ElementsAre(u"12/31/2024", u"23:59", u"Tuesday"));
   Settle(1s);
   EXPECT_THAT(Texts(clock), ElementsAre(u"01/01/2025", u"00:00", u"Wednesday"));
+}
+
+TEST_F(ClockDisplayTest, ASecondThatLeavesTheMinuteDrawsNothing) {
+  SetClock({.Year = 2024, .Month = 3, .Day = 15, .Hour = 9, .Minute = 5, .Second = 10});
+  AddClock();
+  Start();
+  machine.screen->ForgetTransfers();
+  Settle(2s);
+  EXPECT_THAT(machine.screen->Transfers(), IsEmpty());
+  SetClock({.Year = 2024, .Month = 3, .Day = 15, .Hour = 9, .Minute = 6, .Second = 0});
+  Settle(150ms);
+  EXPECT_THAT(machine.screen->Transfers(), Not(IsEmpty()));
 }
 
 TEST_F(ClockDisplayTest, ClickEnterAndItsButtonTellTheOwner) {

@@ -28,6 +28,16 @@ class PaintingTest : public ToolkitTest {
     redraw.SetScreenView(Screen());
     return Shown();
   }
+
+  // Every view drawn, hidden or not, in a bitmap of its own.
+  static Buffer PaintedWhole() {
+    SkBitmap bitmap;
+    bitmap.allocN32Pixels(Screen().GetWidth(), Screen().GetHeight());
+    Screen().RenderToCache();
+    Screen().Paint(bitmap, bitmap.bounds());
+    const auto* first = static_cast<const uint8_t*>(bitmap.getPixels());
+    return {first, first + bitmap.getSize()};
+  }
 };
 
 TEST_F(PaintingTest, OnlyWhatChangedIsCopied) {
@@ -85,6 +95,51 @@ TEST_F(PaintingTest, FrostBlursWhatLiesUnderItOnceAndLeavesNoTrace) {
   EXPECT_EQ(machine.screen->Count(0x00ff00), 2500u);
   Root().RemoveChild(dialog);
   EXPECT_TRUE(Shown() == plain);
+}
+
+// An area that an opaque picture covers is painted from that view on. What lies above it stays, and so does all that
+// it cannot be sure to hide.
+TEST_F(PaintingTest, WhatAnOpaqueViewCoversIsPaintedFromItOn) {
+  const std::function<void(CView & holder, CView & cover)> variants[] = {
+      [](CView&, CView&) {},
+      [](CView&, CView& cover) { cover.SetAlpha(128); },
+      [](CView&, CView& cover) { cover.SetRotation(30); },
+      [](CView&, CView& cover) { cover.SetBackgroundColor(0xf000ff00); },
+      [](CView&, CView& cover) { cover.SetColorMatrixEnabled(true); },
+      [](CView&, CView& cover) { cover.SetVisible(false); },
+      [](CView& holder, CView&) { holder.SetClipChildren(true); },
+      [](CView& holder, CView&) { holder.SetAlpha(200); },
+      [](CView& holder, CView&) { holder.SetRotation(10); },
+      [](CView& holder, CView&) { holder.SetSubtreeCaching(true); },
+  };
+  for (size_t variant = 0; variant < std::size(variants); ++variant) {
+    std::vector<Ref<CView>> added = {&AddBox(Root(), SkIRect::MakeXYWH(0, 0, 400, 300), SK_ColorRED)};
+    CView& holder = *added.emplace_back(&AddBox(Root(), SkIRect::MakeXYWH(40, 40, 200, 150), SK_ColorTRANSPARENT));
+    CView& cover = AddBox(holder, SkIRect::MakeXYWH(-20, -20, 300, 220), SK_ColorGREEN);
+    AddBox(cover, SkIRect::MakeXYWH(10, 10, 50, 50), 0x800000ff);
+    AddBox(cover, SkIRect::MakeXYWH(250, 150, 100, 100), SK_ColorYELLOW);  // Beyond its parent.
+    added.emplace_back(&AddBox(Root(), SkIRect::MakeXYWH(100, 100, 60, 60), 0x80ffffff));
+    variants[variant](holder, cover);
+    Shown();
+    // Inside the cover, across its edge, under the later box, and over its child that reaches out.
+    for (const SkIRect area : {SkIRect::MakeXYWH(60, 60, 40, 40), SkIRect::MakeXYWH(0, 30, 60, 60),
+                               SkIRect::MakeXYWH(90, 90, 80, 80), SkIRect::MakeXYWH(280, 180, 30, 30)}) {
+      added.emplace_back(&AddBox(Root(), area, SK_ColorTRANSPARENT))->MarkDirty();
+    }
+    ASSERT_TRUE(Shown() == PaintedWhole()) << "variant " << variant;
+    for (const Ref<CView>& view : added) Root().RemoveChild(*view);
+  }
+}
+
+TEST_F(PaintingTest, AClearPictureShowsWhatItsColourFilterGivesIt) {
+  CView& clear = AddBox(Root(), SkIRect::MakeXYWH(100, 100, 20, 10), SK_ColorTRANSPARENT);
+  Shown();
+  CView::ColorMatrix red{};
+  red[4] = red[19] = 255;  // The offsets of red and of alpha.
+  clear.SetColorMatrix(red);
+  clear.SetColorMatrixEnabled(true);
+  Shown();
+  EXPECT_EQ(machine.screen->Count(0xff0000), 200u);
 }
 
 TEST_F(PaintingTest, AnySeriesOfChangesEndsLikeAFullRepaint) {

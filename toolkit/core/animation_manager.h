@@ -48,6 +48,8 @@ class CAnimationManager {
   void Pause(ANIMATION_RECORD& record);
 
   void Tick();
+  // Whether an animation still runs after the last tick.
+  bool IsRunning() const { return tick_requested_; }
 
  private:
   bool Register(ANIMATION_RECORD& record);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/debug.h"
+#include "platform/hardware.h"
+#include "toolkit/core/animation_manager.h"
 #include "toolkit/core/back_buffer.h"
 
 CRedrawManager& CRedrawManager::GetInstance() {
@@ -16,6 +19,7 @@ bool CRedrawManager::SetScreenView(CView& view) {
   screen_view_ = &view;
   dirty_.assign(1, screen_.bounds());
   RequestRenderPass();
+  last_update_ = hardware::ReadTimeStampCounter();
   return true;
 }
 
@@ -42,14 +46,31 @@ void CRedrawManager::Update() {
   const Ref view = screen_view_;
   if (!view) return;
   if (std::exchange(render_requested_, false)) view->RenderToCache();
-  if (!dirty_.empty()) Paint(*view);
+  if (!dirty_.empty()) TraceFrame(Paint(*view));
+  last_update_ = hardware::ReadTimeStampCounter();
 }
 
-void CRedrawManager::Paint(CView& view) {
+uint64_t CRedrawManager::Paint(CView& view) {
   // The blur works on the whole bitmap, so all that lies under it has to be fresh; and once more when it goes.
   const bool was_frosted = std::exchange(frosted_, view.ShowsFrostedBackground());
   if (frosted_ || was_frosted) dirty_.assign(1, screen_.bounds());
-  for (const SkIRect& area : dirty_) view.Paint(screen_, area);
+  uint64_t pixels = 0;
+  for (const SkIRect& area : dirty_) {
+    view.Paint(screen_, area, !frosted_);
+    pixels += uint64_t(area.width()) * uint64_t(area.height());
+  }
   if (!copy_suppressed) CBackBuffer::GetInstance().CopyRects(dirty_, screen_);
   dirty_.clear();
+  return pixels;
+}
+
+// The areas never overlap, so their sum says whether the frame was the whole screen.
+void CRedrawManager::TraceFrame(uint64_t pixels) {
+  const uint64_t now = hardware::ReadTimeStampCounter();
+  const uint64_t input = std::exchange(input_ticks, 0);
+  if (!frame_trace) return;
+  Trace("%a: frame drawn in %lu ticks, %lu of %lu pixels", frame_trace, now - last_update_, pixels,
+        uint64_t(screen_.width()) * uint64_t(screen_.height()));
+  if (input) Trace(", %lu ticks after the key", now - input);
+  Trace("%a\n", CAnimationManager::GetInstance().IsRunning() ? ", animating" : "");
 }

@@ -193,8 +193,9 @@ class CView final : public Counted {
   SkIRect GetDirtyArea() const;
   bool ShowsFrostedBackground() const;
   void RenderToCache();
-  // Paints the tree on `area` of the screen's bitmap.
-  void Paint(SkBitmap& screen, const SkIRect& area);
+  // Paints the tree on `area` of the screen's bitmap; with `leave_out_hidden`, only from the last view whose opaque
+  // picture covers the area. Views that work on what lies under them, such as a frosted one, need it false.
+  void Paint(SkBitmap& screen, const SkIRect& area, bool leave_out_hidden = false);
 
  private:
   struct Axis {
@@ -252,6 +253,7 @@ class CView final : public Counted {
   void DrawCache();
   void BuildSubtreeCache();
   void PaintOn(const PaintTarget& target);
+  const CView* FindCover(const SkIRect& area, const SkIRect& bounds, SkIRect clip) const;
 
   ViewOptions options_;
   CView* parent_ = nullptr;
@@ -277,6 +279,8 @@ class CView final : public Counted {
   bool clip_children_ = false;
   bool subtree_caching_ = false;
   bool frosted_ = false;
+  bool cache_opaque_ = false;  // Every pixel of the picture, as last drawn, is opaque,
+  bool cache_clear_ = false;   // or every pixel is transparent.
   bool color_matrix_enabled_ = false;
   ColorMatrix color_matrix_{};
 

@@ -16,9 +16,20 @@ struct CView::PaintTarget {
   SkIRect bounds;             // Views outside it are left out, with their children.
   SkBitmap* screen;           // Null while a subtree's picture is built,
   const CView* subtree_root;  // and then this is its view, whose opacity is applied to the finished picture.
+  // The pictures of the views before this one are hidden under it, so they are not drawn. Cleared when it is reached.
+  mutable const CView* cover = nullptr;
 };
 
 namespace {
+
+// Containers often have a picture in which nothing was drawn; blending it in would cost as much as a real one.
+bool IsClear(const SkBitmap& bitmap) {
+  for (int y = 0; y < bitmap.height(); ++y) {
+    const uint32_t* row = bitmap.getAddr32(0, y);
+    if (std::any_of(row, row + bitmap.width(), [](uint32_t pixel) { return pixel != 0; })) return false;
+  }
+  return true;
+}
 
 bool AllocateTransparent(SkBitmap& bitmap, int width, int height) {
   if (width <= 0 || height <= 0 || !bitmap.tryAllocN32Pixels(width, height)) return false;
@@ -88,6 +99,7 @@ void CView::SetBackgroundImageFile(std::string_view name) {
 
 std::span<uint32_t> CView::GetCachePixels() {
   options_.cached = true;
+  cache_opaque_ = cache_clear_ = false;  // Whatever the caller writes there is not looked at.
   if (!EnsureCache()) return {};
   return {cache_.getAddr32(0, 0), cache_.getSize() / sizeof(uint32_t)};
 }
@@ -164,6 +176,7 @@ bool CView::ShowsFrostedBackground() const {
 
 bool CView::EnsureCache() {
   if (!cache_.isNull()) return true;
+  cache_opaque_ = cache_clear_ = false;
   if (!AllocateTransparent(cache_, x_.size, y_.size)) return false;
   if (options_.opaque) cache_.setAlphaType(kOpaque_SkAlphaType);
   return true;
@@ -185,16 +198,38 @@ void CView::DrawCache() {
     canvas.drawBitmapRect(*background_image_, SkRect::MakeIWH(x_.size, y_.size), nullptr);
   }
   if (const Ref listener = listener_) listener->Draw(canvas);
+  // Looked at once here, so that painting can leave out what this picture hides, and the picture itself when nothing
+  // was drawn in it. Either look ends at the first pixel that says otherwise, and costs less than one paint.
+  cache_opaque_ = !options_.keep_cache_contents && SkBitmap::ComputeIsOpaque(cache_);
+  cache_clear_ = !options_.keep_cache_contents && !cache_opaque_ && IsClear(cache_);
   needs_render_ = cache_.isNull();
   MarkDirty();
   InvalidateSubtreeCache();
   InvalidateCachedAncestors();
 }
 
-void CView::Paint(SkBitmap& screen, const SkIRect& area) {
+void CView::Paint(SkBitmap& screen, const SkIRect& area, bool leave_out_hidden) {
   SkCanvas canvas(screen);
   canvas.clipRect(SkRect::Make(area));
-  PaintOn({canvas, screen.bounds(), &screen, nullptr});
+  const CView* cover = leave_out_hidden ? FindCover(area, screen.bounds(), screen.bounds()) : nullptr;
+  PaintOn({canvas, screen.bounds(), &screen, nullptr, cover});
+}
+
+// Follows the rules of PaintOn, and gives up where they would need more than a plain copy of a picture: rotation,
+// partial opacity, a colour filter, a picture of a whole subtree.
+const CView* CView::FindCover(const SkIRect& area, const SkIRect& bounds, SkIRect clip) const {
+  if (!visible_ || rotation_ != 0 || alpha_ != SK_AlphaOPAQUE || subtree_caching_) return nullptr;
+  const SkIRect shown = GetRect();
+  if (shown.isEmpty() || !SkIRect::Intersects(shown, bounds)) return nullptr;
+  if (clip_children_ && !clip.intersect(shown)) return nullptr;
+  const SkIRect picture = SkIRect::MakeXYWH(shown.x(), shown.y(), cache_.width(), cache_.height());
+  const bool covers =
+      !cache_.isNull() && cache_opaque_ && !color_matrix_enabled_ && picture.contains(area) && clip.contains(area);
+  const CView* found = covers ? this : nullptr;
+  for (const auto& child : children_) {
+    if (const CView* inner = child->FindCover(area, bounds, clip)) found = inner;
+  }
+  return found;
 }
 
 void CView::PaintOn(const PaintTarget& target) {
@@ -212,7 +247,10 @@ void CView::PaintOn(const PaintTarget& target) {
   if (subtree_caching_ && subtree_cache_.isNull()) BuildSubtreeCache();
   const bool whole_subtree = !subtree_cache_.isNull();
   const SkBitmap& picture = whole_subtree ? subtree_cache_ : cache_;
-  if (!picture.isNull()) {
+  if (target.cover == this) target.cover = nullptr;
+  // A colour filter may give colour to clear pixels.
+  const bool clear = !whole_subtree && cache_clear_ && !color_matrix_enabled_;
+  if (!picture.isNull() && !target.cover && !clear) {
     SkPaint paint;
     paint.setAlpha(AlphaBelow(target.subtree_root));
     if (color_matrix_enabled_ && !whole_subtree) {

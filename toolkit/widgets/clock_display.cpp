@@ -39,6 +39,11 @@ void SetText(CTextControl& text, const std::optional<std::u16string>& value) {
   if (value) text.SetText(*value);
 }
 
+// The clock ticks ten times a second; a text is drawn again only when it has changed.
+void UpdateText(CTextControl& text, const std::optional<std::u16string>& value) {
+  if (value && *value != text.GetText()) text.SetText(*value);
+}
+
 }  // namespace
 
 CClockDisplay::CClockDisplay(CView& view)
@@ -118,9 +123,9 @@ bool CClockDisplay::ReadClock() {
 
 void CClockDisplay::OnTick() {
   if (!ReadClock()) return;
-  SetText(*date_text_, FormatValueText(time_, ValueType::Date, {}));
-  SetText(*time_text_, FormatValueText(time_, ValueType::HoursAndMinutes, {}));
-  weekday_text_->SetText(ToolkitText(kWeekdays[weekday_]));
+  UpdateText(*date_text_, FormatValueText(time_, ValueType::Date, {}));
+  UpdateText(*time_text_, FormatValueText(time_, ValueType::HoursAndMinutes, {}));
+  UpdateText(*weekday_text_, ToolkitText(kWeekdays[weekday_]));
 }
 
 void CClockDisplay::SetState(WidgetState state) {
