@@ -13,6 +13,7 @@ ROWS_COLUMN = 600  # Crosses the boxes of the password dialog.
 BOX_LEFT, BOX_RIGHT = 516, 784  # Inside the frames of the boxes.
 OK_BUTTON = (520, 540)
 OUT_OF_THE_WAY = (1010, 750)
+ON_THE_BAND, BAND = (100, 500), (43, 44, 45)  # The band across the screen that holds the dialogs.
 PROMPT_BOX = (0, 0, 152)  # The text prompt's box and its field.
 PROMPT_FIELD = (152, 152, 152)
 
@@ -108,6 +109,7 @@ def ok_and_answer(machine, outcome: str, shot: str) -> None:
 
 
 def save_and_reset(machine) -> None:
+    machine.wait_until(lambda: machine.screenshot().convert("RGB").getpixel(ON_THE_BAND) != BAND, "the dialog closed")
     press_for_new_screen(machine, "f10", "save_and_reset")
     machine.press("ret")
     machine.wait_for_trace("boot manager: started")
