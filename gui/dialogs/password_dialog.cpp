@@ -15,6 +15,7 @@
 #include "gui/menu/page_display.h"
 #include "gui/menu/refresh.h"
 #include "gui/menu/tree.h"
+#include "platform/debug.h"
 #include "platform/text.h"
 #include "resources/string_ids.h"
 #include "toolkit/widgets/widget.h"
@@ -264,6 +265,17 @@ const CONTROL_INFO* DialogControl(MENU_NODE& root) {
   return nullptr;
 }
 
+// For the debug console.
+const char* Outcome(PasswordResult result) {
+  switch (result) {
+    case PasswordResult::Accepted: return "stored";
+    case PasswordResult::ClearRequested: return "clear requested";
+    case PasswordResult::InvalidEntry: return "invalid entry";
+    case PasswordResult::WrongCurrent: return "wrong current password";
+  }
+  return "?";
+}
+
 }  // namespace
 
 void FreePasswordPage() {
@@ -314,6 +326,10 @@ void PreparePasswordDialog(MENU_NODE& root, const MENU_ITEM& control_item) {
     }
     if (node.record_id == own::kCurrent && item.control) gPasswordInstalled = HasStoredPassword(*item.control);
   });
+  if (control_item.control) {
+    Trace("graphical setup: password dialog for question %u, %s\n", control_item.control->question_id,
+          gPasswordInstalled ? "with the current password" : "without a password");
+  }
   if (CView* row = FindOwn(root, own::kCurrentRow) ? FindOwn(root, own::kCurrentRow)->View() : nullptr) {
     row->SetVisible(true);
   }
@@ -382,6 +398,8 @@ void ClearPasswordEntries(MENU_NODE& node) {
 void OnPasswordDialogOk(MENU_ITEM& item, const Value*) {
   if (&item == kNoItem || !gPasswordPage) return;
   if (EFI_ERROR(ValidatePasswordEntry(*gPasswordPage, item))) return;
+  // Only the outcome: what was typed never reaches the debug console.
+  Trace("graphical setup: password dialog: %s\n", Outcome(gPasswordResult));
   ClearPasswordEntries(*gPasswordPage);
   switch (gPasswordResult) {
     case PasswordResult::Accepted:
