@@ -5,6 +5,7 @@
 
 #include "boot/options/boot_items.h"
 #include "engine/text/hii_strings.h"
+#include "engine/variables/cache.h"
 #include "gui/dialogs/message_box.h"
 #include "gui/exit/exit_actions.h"
 #include "gui/menu/binding.h"
@@ -286,11 +287,23 @@ EFI_STATUS BuildBootOrderList() {
     return EFI_NOT_FOUND;
   }
   gBootOrderPageSize = stored->size();
-  for (const UINT16 number : ReadArray<UINT16>(*stored)) {
+  // The list tags its entries, place by place, from the working cache's order, which a save or an edit in the
+  // advanced setup may have changed: the entries follow that order, so that each carries its own option's tag.
+  const Buffer cached = GetCachedVariable(var::kBootOrder);
+  const Buffer& shown = cached.size() == stored->size() ? cached : *stored;
+  for (const UINT16 number : ReadArray<UINT16>(shown)) {
     const auto device_class = static_cast<size_t>(BootOptionDeviceClass(number));
     AppendEntry(*list, gBootOrderEntries, kClassKeys[device_class], graphical_item::kBootOptionName, number);
   }
   return EFI_SUCCESS;
+}
+
+void RefreshBootOrderList() {
+  MENU_NODE* const list = FindBySubtype(gBootOrderPage, graphical_item::kBootOrder);
+  if (!list) return;
+  BuildBootOrderList();
+  ApplyPropertyTable(*gBootOrderPage, kBootOrderLayout);
+  RaiseDirtyLevel(list->dirty, dirty::kRebuild);
 }
 
 void BuildBootNowPage() {
