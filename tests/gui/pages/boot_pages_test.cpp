@@ -188,6 +188,12 @@ TEST_F(SmallScreenPages, ShrinkToTheScreen) {
   Look(gBootNowPage, "boot_now_page_1024x600");
   EXPECT_EQ(gFrontPage->View()->GetHeight(), 600);
   EXPECT_EQ(Children(*FindNodeByKey(gBootOrderPage, kBootOrderListKey))[0]->View()->GetHeight(), 39);
+  // The round back buttons stay round.
+  for (const auto& [page, key] : {std::pair{gBootOrderPage, kBootOrderBackKey}, {gBootNowPage, kBootNowBackKey}}) {
+    const CView& back = *FindNodeByKey(page, key)->View();
+    EXPECT_EQ(back.GetWidth(), 37);
+    EXPECT_EQ(back.GetHeight(), 37);
+  }
 }
 
 // The list tags its entries from the working cache's order: opened after a save in the advanced setup changed the
