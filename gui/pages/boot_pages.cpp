@@ -1,10 +1,12 @@
 // The boot-order page, which lists "BootOrder" with an icon for each device class and lets the user drag the entries
 // into another order, and the boot-now page, which boots the item picked. Both go back to the front page through the
 // "Save & Exit Setup" question.
+#include <algorithm>
 #include <memory>
 
 #include "boot/options/boot_items.h"
 #include "engine/text/hii_strings.h"
+#include "engine/variables/cache.h"
 #include "gui/dialogs/message_box.h"
 #include "gui/exit/exit_actions.h"
 #include "gui/menu/binding.h"
@@ -207,11 +209,35 @@ std::vector<MENU_NODE> gBootNowNodes;
 std::vector<std::unique_ptr<MENU_NODE>> gBootOrderEntries;
 std::vector<std::unique_ptr<MENU_NODE>> gBootNowEntries;
 
+// The back button is round: on a screen that is scaled less one way than the other, 1024 x 600 for one, it takes the
+// smaller of its two sizes both ways.
+void KeepBackButtonRound(MENU_NODE& page, UINT32 back_key) {
+  MENU_NODE* const button = FindNodeByKey(&page, back_key);
+  if (!button) return;
+  const auto find = [button](Property id) -> PropertyRecord* {
+    const auto found = std::ranges::find(button->properties, id, &PropertyRecord::Id);
+    return found == button->properties.end() ? nullptr : &*found;
+  };
+  PropertyRecord* const width = find(Property::Width);
+  PropertyRecord* const height = find(Property::Height);
+  if (!width || !height) return;
+  const uint32_t side = std::min(width->AsUnsigned(), height->AsUnsigned());
+  *width = PropertyRecord(Property::Width, side);
+  *height = PropertyRecord(Property::Height, side);
+}
+
+void ApplyBootPageLayout(MENU_NODE& page, PropertyRows layout, UINT32 back_key) {
+  ApplyPropertyTable(page, layout);
+  KeepBackButtonRound(page, back_key);
+}
+
 // A page of records where the root and every record with a callback take the events.
 MENU_NODE* BuildBootPage(std::vector<MENU_NODE>& nodes, std::span<const PAGE_RECORD> records, PropertyRows layout,
-                         ChoosePageItem choose) {
+                         ChoosePageItem choose, UINT32 back_key) {
   MENU_NODE* const root = BuildPageNodes(nodes, records, layout, choose);
-  if (root) root->interactive = true;
+  if (!root) return nullptr;
+  root->interactive = true;
+  KeepBackButtonRound(*root, back_key);
   return root;
 }
 
@@ -270,10 +296,10 @@ void BuildBootOrderPage() {
     DestroyNodeWidgets(*gBootOrderPage);
     FreeNodeTree(gBootOrderPage);
   }
-  gBootOrderPage = BuildBootPage(gBootOrderNodes, kBootOrderRecords, kBootOrderLayout, BootOrderItem);
+  gBootOrderPage = BuildBootPage(gBootOrderNodes, kBootOrderRecords, kBootOrderLayout, BootOrderItem, order_key::kBack);
   if (!gBootOrderPage) return;
   BuildBootOrderList();
-  ApplyPropertyTable(*gBootOrderPage, kBootOrderLayout);
+  ApplyBootPageLayout(*gBootOrderPage, kBootOrderLayout, order_key::kBack);
 }
 
 EFI_STATUS BuildBootOrderList() {
@@ -286,11 +312,23 @@ EFI_STATUS BuildBootOrderList() {
     return EFI_NOT_FOUND;
   }
   gBootOrderPageSize = stored->size();
-  for (const UINT16 number : ReadArray<UINT16>(*stored)) {
+  // The list tags its entries, place by place, from the working cache's order, which a save or an edit in the
+  // advanced setup may have changed: the entries follow that order, so that each carries its own option's tag.
+  const Buffer cached = GetCachedVariable(var::kBootOrder);
+  const Buffer& shown = cached.size() == stored->size() ? cached : *stored;
+  for (const UINT16 number : ReadArray<UINT16>(shown)) {
     const auto device_class = static_cast<size_t>(BootOptionDeviceClass(number));
     AppendEntry(*list, gBootOrderEntries, kClassKeys[device_class], graphical_item::kBootOptionName, number);
   }
   return EFI_SUCCESS;
+}
+
+void RefreshBootOrderList() {
+  MENU_NODE* const list = FindBySubtype(gBootOrderPage, graphical_item::kBootOrder);
+  if (!list) return;
+  BuildBootOrderList();
+  ApplyBootPageLayout(*gBootOrderPage, kBootOrderLayout, order_key::kBack);
+  RaiseDirtyLevel(list->dirty, dirty::kRebuild);
 }
 
 void BuildBootNowPage() {
@@ -299,7 +337,7 @@ void BuildBootNowPage() {
     DestroyNodeWidgets(*gBootNowPage);
     FreeNodeTree(gBootNowPage);
   }
-  gBootNowPage = BuildBootPage(gBootNowNodes, kBootNowRecords, kBootNowLayout, BootNowItem);
+  gBootNowPage = BuildBootPage(gBootNowNodes, kBootNowRecords, kBootNowLayout, BootNowItem, now_key::kBack);
   if (!gBootNowPage) return;
   MENU_NODE* const list = FindBySubtype(gBootNowPage, now_item::kEntries);
   BuildBootNowList();
@@ -312,7 +350,7 @@ void BuildBootNowPage() {
     AppendEntry(*list, gBootNowEntries, now_key::kEntry, graphical_item::kBootNowItem,
                 BootNowWord(id, static_cast<UINT16>(index)));
   }
-  ApplyPropertyTable(*gBootNowPage, kBootNowLayout);
+  ApplyBootPageLayout(*gBootNowPage, kBootNowLayout, now_key::kBack);
 }
 
 std::optional<UINT16> BootNowEntryItemIndex(const MENU_ITEM& item) {

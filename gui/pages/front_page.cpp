@@ -252,6 +252,9 @@ void LaunchShellFromFrontPage(MENU_ITEM&, const Value*) {
   ShowPage(gCurrentPage, gCurrentItem);
 }
 
-void ShowBootOrderPage(MENU_ITEM&, const Value*) { ShowPage(gBootOrderPage, static_cast<MENU_ITEM*>(nullptr)); }
+void ShowBootOrderPage(MENU_ITEM&, const Value*) {
+  RefreshBootOrderList();
+  ShowPage(gBootOrderPage, static_cast<MENU_ITEM*>(nullptr));
+}
 
 void ShowBootNowPage(MENU_ITEM&, const Value*) { ShowPage(gBootNowPage, static_cast<MENU_ITEM*>(nullptr)); }

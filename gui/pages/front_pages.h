@@ -37,6 +37,8 @@ void BuildBootNowPage();
 
 // Fills the boot-order page's list from "BootOrder" afresh. EFI_NOT_FOUND without "BootOrder", EFI_OUT_OF_RESOURCES.
 EFI_STATUS BuildBootOrderList();
+// Lists the order as it is now, each time the page is opened.
+void RefreshBootOrderList();
 
 // Writes "FPLayoutOrder" when the front page holds an order; the order stays in memory.
 void SaveFrontPageLayout();

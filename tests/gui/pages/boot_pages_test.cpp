@@ -188,4 +188,31 @@ TEST_F(SmallScreenPages, ShrinkToTheScreen) {
   Look(gBootNowPage, "boot_now_page_1024x600");
   EXPECT_EQ(gFrontPage->View()->GetHeight(), 600);
   EXPECT_EQ(Children(*FindNodeByKey(gBootOrderPage, kBootOrderListKey))[0]->View()->GetHeight(), 39);
+  // The round back buttons stay round.
+  for (const auto& [page, key] : {std::pair{gBootOrderPage, kBootOrderBackKey}, {gBootNowPage, kBootNowBackKey}}) {
+    const CView& back = *FindNodeByKey(page, key)->View();
+    EXPECT_EQ(back.GetWidth(), 37);
+    EXPECT_EQ(back.GetHeight(), 37);
+  }
+}
+
+// The list tags its entries from the working cache's order: opened after a save in the advanced setup changed the
+// order, the page lists the new order, and each entry carries its own option's tag, which is what a drag reports.
+TEST_F(BootPages, OpenedAfterASaveTheBootOrderPageListsTheOrderAsItIsNow) {
+  ASSERT_EQ(BuildVariableCache(), EFI_SUCCESS);
+  BuildBootOrderPage();
+  StoreOrder({1, 2, 4, 5, 6, 7, 3});
+  BuildBootOptionLists();
+  ASSERT_EQ(BuildVariableCache(), EFI_SUCCESS);
+  MENU_ITEM button{.category = ItemCategory::Graphical};
+  ShowBootOrderPage(button, nullptr);
+  Draw();
+  std::vector<std::pair<UINT32, uintptr_t>> entries;  // Option number, tag.
+  for (MENU_NODE* entry : Children(*FindNodeByKey(gBootOrderPage, kBootOrderListKey))) {
+    ASSERT_NE(entry->View(), nullptr);
+    entries.emplace_back(entry->item->data->text_or_value, entry->View()->Options().tag);
+  }
+  EXPECT_THAT(entries,
+              testing::ElementsAre(testing::Pair(1, 1), testing::Pair(2, 2), testing::Pair(4, 4), testing::Pair(5, 5),
+                                   testing::Pair(6, 6), testing::Pair(7, 7), testing::Pair(3, 3)));
 }
