@@ -1,12 +1,12 @@
 // An add-in card's driver that shows its own forms through the form browser while the machine powers on. Its link
 // check answers with the POST services' message box, and each step is traced.
-#include "tests/machine/drivers/own_forms/card.forms.h"
 #include "platform/debug.h"
 #include "platform/device_path.h"
 #include "platform/protocols/post_notice.h"
 #include "platform/protocols/post_services.h"
 #include "platform/services.h"
 #include "platform/uefi/hii_config.h"
+#include "tests/machine/drivers/own_forms/card.forms.h"
 
 namespace {
 
