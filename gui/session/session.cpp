@@ -36,6 +36,7 @@
 #include "gui/system/system_info.h"
 #include "platform/debug.h"
 #include "platform/hob.h"
+#include "platform/print.h"
 #include "platform/protocols/post_milestones.h"
 #include "platform/services.h"
 #include "platform/variables.h"
@@ -197,7 +198,19 @@ StartTab FindStartTab() {
   return {first->form_id, FindPageNode(first->own_page)};
 }
 
+// Which forms the frame offers as tabs: the setup's own, or only those of the driver that called SendForm.
+void TraceTabs() {
+  std::string forms;
+  for (const MENU_NODE* tab : TabNodes()) {
+    if (const TAB_ITEM_DATA* data = tab->HasItem() ? TabDataOf(*tab->item) : nullptr) {
+      forms += FormatAscii(" %u", data->form_id);
+    }
+  }
+  Trace("graphical setup: tabs of forms%a\n", forms.c_str());
+}
+
 void ShowStartTab() {
+  TraceTabs();
   gCurrentPage = gAdvancedFrame;
   gCurrentItem = gAdvancedFrame->HasItem() ? gAdvancedFrame->item : nullptr;
   const StartTab start = FindStartTab();
