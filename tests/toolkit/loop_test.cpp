@@ -41,6 +41,39 @@ TEST_F(LoopTest, ClickMovesTheFocusAndAnyMovementCancelsIt) {
   EXPECT_THAT(Settle(), ElementsAre("b leave", "a enter"));
 }
 
+// Whatever held the focus, a click gives it to the clicked control or to its nearest ancestor that may take it. A
+// click on a backdrop, or on a part of the control around the focus, leaves the focus where it was.
+TEST_F(LoopTest, ClickFocusesTheClickedControlWhateverHeldTheFocus) {
+  CView& a = *AddProbe("a", 0).GetView();
+  CView& b = *AddProbe("b", 100).GetView();
+  CView& unfocusable = *AddProbe("c", 200).GetView();
+  focus.RegisterFocusable(unfocusable, false);
+  CView& inner = *AddProbe("inner", 0, b).GetView();  // Covers the left half of b.
+  inner.SetWidth(50);
+  CView& part = AddBox(b, SkIRect::MakeXYWH(50, 50, 50, 50), SK_ColorRED);  // Takes no focus itself.
+  part.Options().pointer_target = true;
+  CView& backdrop = AddBox(Root(), SkIRect::MakeXYWH(300, 0, 100, 100), SK_ColorGRAY);
+  backdrop.Options().pointer_target = true;
+  Start();
+
+  const struct {
+    CView* before;
+    sim::Position at;
+    CView* after;
+  } clicks[] = {
+      {nullptr, {50, 50}, &a},       {&a, {50, 50}, &a},      {nullptr, {180, 80}, &b},       {&a, {180, 80}, &b},
+      {&inner, {180, 80}, &inner},   {&b, {120, 20}, &inner}, {nullptr, {350, 50}, nullptr},  {&a, {350, 50}, &a},
+      {nullptr, {250, 50}, nullptr}, {&b, {250, 50}, &b},     {nullptr, {500, 300}, nullptr},
+  };
+  for (const auto& [before, at, after] : clicks) {
+    if (before) focus.SetFocus(before);
+    if (!before && focus.GetFocus()) focus.KillFocus(*focus.GetFocus());
+    machine.pointer->Click(at);
+    Settle();
+    EXPECT_EQ(focus.GetFocus(), after) << at.x << "," << at.y;
+  }
+}
+
 TEST_F(LoopTest, DialogOpenedByAPressTakesInputAndIgnoresWhatIsOutside) {
   Probe& opener = AddProbe("opener", 0);
   Probe& dialog = AddProbe("dialog", 200);

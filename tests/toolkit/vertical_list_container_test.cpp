@@ -190,6 +190,20 @@ TEST_F(VerticalListTest, PointerDragsAndFlingsTheList) {
   EXPECT_EQ(content.GetTop(), released_again);
 }
 
+// As after a page's rows were remade, nothing has the focus: a click on a row still gives it the keys that follow.
+TEST_F(VerticalListTest, ClickedRowTakesTheKeysThoughNothingHadTheFocus) {
+  AddList(6);
+  Start();
+  focus.SetFocus(rows[1]->GetView());
+  focus.KillFocus(*rows[1]->GetView());
+  const SkIRect row = rows[3]->GetView()->GetRect();
+  machine.pointer->Click({row.centerX(), row.centerY()});
+  Settle();
+  EXPECT_EQ(FocusedRow(), 3);
+  Press(sim::key::kDown);
+  EXPECT_EQ(FocusedRow(), 4);
+}
+
 TEST_F(VerticalListTest, CommandsRememberTheFocusReorderAndGoOn) {
   auto& outer = AddControl<Container>(Root());
   CView& page = *outer.GetView();

@@ -108,6 +108,13 @@ CView* CFocusManager::Navigate(FocusStep step) const {
   return nullptr;
 }
 
+CView* CFocusManager::FocusTargetFor(CView* view, const CView* outermost) const {
+  for (; view; view = view == outermost ? nullptr : view->GetParent()) {
+    if (IsFocusable(view)) return view;
+  }
+  return nullptr;
+}
+
 void CFocusManager::RouteKey(KeyAction key) {
   Ref view = focused_;
   if (!view) {

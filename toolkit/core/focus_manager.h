@@ -28,6 +28,9 @@ class CFocusManager {
   void EnsureFocus();
   // Changes nothing. Null when no view qualifies.
   CView* Navigate(FocusStep step) const;
+  // The view that a click on `view` focuses: the view itself or its nearest ancestor that may take the focus,
+  // looking no further up than `outermost`. Null on a backdrop.
+  CView* FocusTargetFor(CView* view, const CView* outermost) const;
 
   void RouteKey(KeyAction key);
 

@@ -65,8 +65,19 @@ void CInputRouter::OnLeftUp(SkIPoint at) {
   }
   Send(pressed, PointerAction::Up, at, hit);
   if (!click) return;
-  if (focus_is_elsewhere()) focus_.SetFocus(pressed);
+  FocusClicked(pressed);
   Send(pressed, PointerAction::Click, at, hit);
+}
+
+// The clicked control takes the keys, whether or not anything held the focus before; a click on a backdrop leaves
+// the focus alone. A click on an unfocusable part of a control leaves the focus on a control inside it.
+void CInputRouter::FocusClicked(CView* pressed) {
+  CView* target = focus_.FocusTargetFor(pressed, GetRootView());
+  if (!target) return;
+  for (const CView* view = focus_.GetFocus(); view && target != pressed; view = view->GetParent()) {
+    if (view == target) return;
+  }
+  if (focus_.GetFocus() != target) focus_.SetFocus(target);
 }
 
 // No control answers the right button, but holding it drags.

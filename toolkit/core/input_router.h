@@ -48,6 +48,7 @@ class CInputRouter final : public CPointerListener {
 
  private:
   CView* Hit(SkIPoint at) const;
+  void FocusClicked(CView* pressed);
 
   CFocusManager focus_;
   std::vector<Weak<CView>> roots_;

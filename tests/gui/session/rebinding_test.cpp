@@ -2,6 +2,8 @@
 // deletes a boot option. Each test runs a whole session on the simulated board and acts as the driver and the user do.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "engine/post_status.h"
 #include "engine/setup_data.h"
 #include "engine/variables/cache.h"
@@ -133,6 +135,26 @@ TEST_F(UserSession, ALanguageChosenOnItsRowShowsThePageInThatLanguage) {
   EXPECT_THAT(ShownTexts(), testing::Contains(testing::StartsWith("Langue du syst")));
   EXPECT_THAT(ShownTexts(), testing::Not(testing::Contains(testing::StartsWith("System Language"))));
   EXPECT_TRUE(HoldsFocus(*ShownRows()[4]));
+  Leave();
+}
+
+// When nothing has the focus, as once a handler has made the rows afresh, a click on a row's control still gives
+// it the keys that follow: here they pick another language.
+TEST_F(UserSession, AClickedControlTakesTheKeysThoughNothingHadTheFocus) {
+  machine.PowerOn();
+  machine.keyboard->Press(key::kDelete);
+  machine.firmware.Start([this] { machine.Post().RunPostFlow(); });
+  machine.firmware.RunFor(1s);
+  ASSERT_TRUE(gInGraphicalSetup);
+  const std::vector<std::string> before = ShownTexts();
+  const auto language = std::find(before.begin(), before.end(), "System Language [English]");
+  ASSERT_NE(language, before.end());
+  CFocusManager& focus = CInputRouter::GetInstance().Focus();
+  ASSERT_NE(focus.GetFocus(), nullptr);
+  focus.KillFocus(*focus.GetFocus());
+
+  Pick(*ShownRows()[language - before.begin()], 1);
+  EXPECT_THAT(ShownTexts(), testing::Not(testing::Contains(testing::StartsWith("System Language"))));
   Leave();
 }
 
