@@ -291,6 +291,8 @@ constexpr LAYOUT_PROPERTY kFrameRows[] = {
     {frame_key::kMonitorColumn, {kRowMarginX, 8}},
     {frame_key::kMonitorColumn, {kRowMarginY, 8}},
     {frame_key::kMonitorColumn, {kRowSpacingY, 4}},
+    // Two readings share a line: a gap keeps a reading as wide as its half, "3592.8 MHz", apart from its neighbour.
+    {frame_key::kMonitorColumn, {kRowSpacingX, 6}},
     EndOfNode(frame_key::kMonitorColumn),
     {panel_key::kTitleRow, {Property::Width, 162}},
     {panel_key::kTitleRow, {Property::Height, 20}},
