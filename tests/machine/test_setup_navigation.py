@@ -3,6 +3,7 @@ and by tablet clicks on tabs, rows and the back row; the help line, the clock an
 
 import pytest
 from harness import setup
+from harness.machine import SCREEN_POLL_INTERVAL
 from PIL import Image, ImageChops
 
 START_TAB = 10004
@@ -49,6 +50,7 @@ APU_READINGS = (852, 196, 1016, 214)
 BRIGHT = 90
 LEAST_GAP = 4  # Pixels between a reading and the neighbour to its right.
 MOST_DOWN_PRESSES = 20
+STILL_SCREENS = 3  # A slide starts slowly: two alike screenshots may still catch it at its start.
 
 
 def tab_position(form: int) -> tuple[int, int]:
@@ -72,15 +74,15 @@ def bright_columns(screen: Image.Image, box) -> list[int]:
 
 
 def wait_until_still(machine, box) -> Image.Image:
-    """Until a slide has ended: the region shows the same in two screenshots one after the other. Returns it."""
-    last = [region(machine.screenshot(), box)]
+    """Until a slide has ended: the region shows the same in three screenshots a screen poll apart. Returns it."""
+    seen = [region(machine.screenshot(), box)]
 
     def still():
         now = region(machine.screenshot(), box)
-        was, last[0] = last[0], now
-        return not changed(was, now) and now
+        seen[:] = [*seen[-(STILL_SCREENS - 1) :], now] if not changed(seen[-1], now) else [now]
+        return len(seen) == STILL_SCREENS and now
 
-    return machine.wait_until(still, "the page in its place")
+    return machine.wait_until(still, "the page in its place", interval=SCREEN_POLL_INTERVAL)
 
 
 def reopen_tab(machine, shown: int, tab: int) -> str:
