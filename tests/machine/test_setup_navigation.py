@@ -162,7 +162,9 @@ def test_sub_pages_open_by_a_click_on_their_row_and_close_by_one_on_the_back_row
         machine.click(*tab_position(tab))
         setup.wait_for_page(machine, tab)
         for (x, y), form in rows:
-            # The pen meets what the screen shows, so the tab's page must have slid into its place first.
+            # The pen meets what the screen shows, so the tab's page must have slid into its place first, and the row
+            # shows the pen over it before the page that opens replaces it.
+            machine.move_pointer(x, y)
             before = wait_until_still(machine, PAGE_AREA)
             machine.click(x, y)
             assert setup.wait_for_page(machine)[1] == form
