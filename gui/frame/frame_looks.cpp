@@ -233,7 +233,6 @@ constexpr LAYOUT_PROPERTY kFrameRows[] = {
     {frame_key::kTabBar, {Property::Width, 749}},
     {frame_key::kTabBar, {Property::Height, 29}},
     {frame_key::kTabBar, {kHorizontalListSpacing, 24}},
-    {frame_key::kTabBar, {Property::HorizontalListActivateOnFocus, 1}},
     EndOfNode(frame_key::kTabBar),
     {frame_key::kTab, {Property::Height, 29}},
     {frame_key::kTab, {Property::Width, 120}},
@@ -291,6 +290,8 @@ constexpr LAYOUT_PROPERTY kFrameRows[] = {
     {frame_key::kMonitorColumn, {kRowMarginX, 8}},
     {frame_key::kMonitorColumn, {kRowMarginY, 8}},
     {frame_key::kMonitorColumn, {kRowSpacingY, 4}},
+    // Two readings share a line: a gap keeps a reading as wide as its half, "3592.8 MHz", apart from its neighbour.
+    {frame_key::kMonitorColumn, {kRowSpacingX, 6}},
     EndOfNode(frame_key::kMonitorColumn),
     {panel_key::kTitleRow, {Property::Width, 162}},
     {panel_key::kTitleRow, {Property::Height, 20}},

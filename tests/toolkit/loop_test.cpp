@@ -115,8 +115,9 @@ TEST_F(LoopTest, KeysGoToTheFocusAndThenUpwards) {
   a.GetView()->Options().key_pass_through = true;
   EXPECT_THAT(press(sim::key::kEnter), ElementsAre("page key"));
   AddProbe("b", 100).uses_keys = true;
+  // Keys typed ahead of the screen each count: they wait for the passes that follow.
   machine.keyboard->Type(u"xyz");
-  EXPECT_THAT(Settle(), ElementsAre("b key"));
+  EXPECT_THAT(Settle(), ElementsAre("b key", "b key", "b key"));
 }
 
 TEST_F(LoopTest, FocusListStaysWholeThroughGroupChanges) {

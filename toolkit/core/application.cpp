@@ -57,10 +57,11 @@ bool CApplication::ReadKey() {
     const auto read = [this](KEY_RECORD& key) {
       return !EFI_ERROR(key_code_input_->ReadKeyRecord(key_code_input_, &key)) && !key.IsStateChangeOnly();
     };
+    // One key a pass; the others wait in the keyboard's buffer for the next passes, so that a user who types ahead,
+    // while a page slides in or a dialog opens, has every key count, in order.
     KEY_RECORD key{};
     if (!read(key)) return false;
     key_ = key;
-    while (read(key)) continue;  // A key that is held down must not run ahead of the screen.
     return true;
   }
   EFI_KEY_DATA data{};

@@ -167,18 +167,35 @@ TEST_P(Frame, ShowsATabForEachTopPageAndOpensTheStartTab) {
 
 TEST_P(Frame, ArrowsAndThePointerSwitchTabs) {
   const std::vector<MENU_NODE*> tabs = TabNodes();
-  ASSERT_GE(tabs.size(), 4u);
+  ASSERT_GE(tabs.size(), 5u);
   const auto form_of = [](MENU_NODE* tab) { return TabDataOf(*tab->item)->form_id; };
+  std::string& traces = machine.firmware.Machine().traces;
+  const auto pages_shown = [&] {
+    const std::string_view shown = "graphical setup: shows page";
+    size_t count = 0;
+    for (size_t at = traces.find(shown); at != std::string::npos; at = traces.find(shown, at + 1)) ++count;
+    traces.clear();
+    return count;
+  };
 
+  traces.clear();
   Press(sim::key::kRight);
   EXPECT_EQ(gCurrentFormId, form_of(tabs[2]));
+  // The tab that takes the focus opens its page once.
+  EXPECT_EQ(pages_shown(), 1u);
   Press(sim::key::kLeft);
   EXPECT_EQ(gCurrentFormId, form_of(tabs[1]));
-
-  machine.pointer->Click(MiddleOf(*tabs[3]));
-  Settle(1s);  // The page before has faded out.
+  // Keys typed while a page slides in each move one tab.
+  machine.keyboard->Press(sim::key::kRight);
+  machine.keyboard->Press(sim::key::kRight);
+  Settle();
   EXPECT_EQ(gCurrentFormId, form_of(tabs[3]));
-  EXPECT_EQ(FindPageNodeByFormId(form_of(tabs[3])), gShownEnginePage);
+  EXPECT_EQ(pages_shown(), 3u);
+
+  machine.pointer->Click(MiddleOf(*tabs[4]));
+  Settle(1s);  // The page before has faded out.
+  EXPECT_EQ(gCurrentFormId, form_of(tabs[4]));
+  EXPECT_EQ(FindPageNodeByFormId(form_of(tabs[4])), gShownEnginePage);
   // Only the shown page is visible.
   for (MENU_NODE* page = FindNodeByKey(gAdvancedFrame, frame_key::kPageList)->first_child; page; page = page->next) {
     if (page->View()) EXPECT_EQ(page->View()->IsVisible(), page == gShownEnginePage);
