@@ -95,25 +95,31 @@ class Walk:
             screen.save(folder / f"{name}.png")
 
     def act(self, action, pattern: str, what: str, accept=lambda match: True) -> re.Match:
-        """Does the action, then waits for a finished trace line after it that matches. A key that comes while the
-        setup still finishes the previous one can go unseen, so the action is repeated a few times."""
+        """Does the action, then waits for a finished trace line after it that matches, and for the screen to change.
+        A key that comes while the setup still finishes the previous one can go unseen: the action is tried again."""
         start = len(self.machine.trace)
+        before = self.machine.screenshot()
 
         def seen():
             text = self.machine.trace
             finished = text[: text.rfind("\n") + 1]
             return next((m for m in re.finditer(pattern, finished[start:], re.MULTILINE) if accept(m)), None)
 
+        match = None
         for _ in range(ATTEMPTS - 1):
             action()
             deadline = time.monotonic() + ATTEMPT_LIMIT
-            while time.monotonic() < deadline:
-                if match := seen():
-                    return match
+            while not (match := seen()) and time.monotonic() < deadline:
                 self.machine.check_health()
                 time.sleep(POLL_INTERVAL)
-        action()
-        return self.machine.wait_until(seen, what)
+            if match:
+                break
+        else:
+            action()
+            match = self.machine.wait_until(seen, what)
+        # The trace comes when the setup starts on the change; the screen follows once it is drawn.
+        self.machine.wait_until(lambda: not self.alike(self.machine.screenshot(), before), f"the screen after {what}")
+        return match
 
     def press_for_page(self, key: str, form: int) -> None:
         self.act(lambda: self.machine.press(key), setup.PAGE, f"form {form} after {key}", lambda m: int(m[2]) == form)
