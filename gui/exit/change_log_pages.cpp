@@ -11,6 +11,7 @@
 #include "gui/menu/page_display.h"
 #include "gui/menu/tree.h"
 #include "platform/variables.h"
+#include "resources/fonts.h"
 #include "resources/string_ids.h"
 #include "toolkit/host.h"
 
@@ -60,9 +61,11 @@ constexpr UINT32 kOk = 8;
 constexpr UINT32 kCancel = 9;
 }  // namespace key
 
+// Labels and buttons carry their texts as text values, or they show none.
 constexpr PAGE_RECORD Row(UINT32 own, UINT32 parent, UINT32 node_key, WidgetKind kind, UINT32 text = kNoText,
                           ItemCallback callback = nullptr, ValueType type = ValueType::None) {
-  return {callback, text, type, kind, parent, own, node_key};
+  const bool labelled = kind == WidgetKind::Label || kind == WidgetKind::Button;
+  return {callback, text, labelled ? ValueType::Text : type, kind, parent, own, node_key};
 }
 
 constexpr UINT32 S = kSaveResetRootKey;
@@ -97,6 +100,9 @@ const PAGE_RECORD kLastModifiedRecords[] = {
 constexpr LAYOUT_PROPERTY P(UINT32 node_key, Property id, UINT32 value) {
   return {node_key, PropertyRecord(id, value)};
 }
+constexpr LAYOUT_PROPERTY P(UINT32 node_key, Property id, const EFI_GUID& value) {
+  return {node_key, PropertyRecord(id, value)};
+}
 
 // Both pages look alike: the same rows at the same places, keyed from their own root key.
 template <UINT32 K, bool kWithOk>
@@ -122,31 +128,37 @@ constexpr auto MakeLayout() {
       P(K + key::kPanel, Property::Background, kPanel),
       EndOfNode(K + key::kPanel),
 
-      P(K + key::kContent, Property::Left, 256),
+      // Across the screen, its rows held to the middle by the margin.
+      P(K + key::kContent, Property::Left, 0),
       P(K + key::kContent, Property::Top, 239),
-      P(K + key::kContent, Property::Width, 512),
+      P(K + key::kContent, Property::Width, 1024),
       P(K + key::kContent, Property::Height, 360),
       P(K + key::kContent, Property::LayoutWord3, 5),
       P(K + key::kContent, Property::LayoutWord2, 256),
       EndOfNode(K + key::kContent),
 
       P(K + key::kTitle, Property::Width, 512),
+      P(K + key::kTitle, Property::Height, 32),
+      P(K + key::kTitle, Property::Font, kMainFontGuid),
       P(K + key::kTitle, Property::FontSize, 18),
       P(K + key::kTitle, Property::TextColor, kWhite),
       EndOfNode(K + key::kTitle),
 
       P(K + key::kSeparator, Property::Width, 512),
       P(K + key::kSeparator, Property::Height, 10),
-      P(K + key::kSeparator, Property::Background, kSeparatorGrey),
+      P(K + key::kSeparator, Property::TextColor, kSeparatorGrey),
       EndOfNode(K + key::kSeparator),
 
       P(K + key::kQuestion, Property::Width, 512),
+      P(K + key::kQuestion, Property::Height, 24),
+      P(K + key::kQuestion, Property::Font, kMainFontGuid),
       P(K + key::kQuestion, Property::FontSize, 14),
       P(K + key::kQuestion, Property::TextColor, kWhite),
       EndOfNode(K + key::kQuestion),
 
       P(K + key::kList, Property::Width, 512),
       P(K + key::kList, Property::Height, 240),
+      P(K + key::kList, Property::Font, kMainFontGuid),
       P(K + key::kList, Property::FontSize, 14),
       P(K + key::kList, Property::TextColor, kWhite),
       P(K + key::kList, Property::FocusedBackground, kAccent),
@@ -159,8 +171,12 @@ constexpr auto MakeLayout() {
       P(K + key::kOk, Property::Height, 35),
       P(K + key::kOk, Property::TextAlignment, 1),
       P(K + key::kOk, Property::VerticalTextAlignment, 1),
+      P(K + key::kOk, Property::Font, kMainFontGuid),
       P(K + key::kOk, Property::FontSize, 14),
       P(K + key::kOk, Property::TextColor, kWhite),
+      P(K + key::kOk, Property::FocusedTextColor, dialog_look::kFocusedText),
+      P(K + key::kOk, Property::Background, dialog_look::kButtonFace),
+      P(K + key::kOk, Property::HoverBackground, dialog_look::kButtonHover),
       P(K + key::kOk, Property::FocusedBackground, kAccent),
       P(K + key::kOk, Property::BorderColor, kButtonFrame),
       P(K + key::kOk, Property::FocusedBorderColor, kAccentHalf),
@@ -172,8 +188,12 @@ constexpr auto MakeLayout() {
       P(cancel_key, Property::Height, 35),
       P(cancel_key, Property::TextAlignment, 1),
       P(cancel_key, Property::VerticalTextAlignment, 1),
+      P(cancel_key, Property::Font, kMainFontGuid),
       P(cancel_key, Property::FontSize, 14),
       P(cancel_key, Property::TextColor, kWhite),
+      P(cancel_key, Property::FocusedTextColor, dialog_look::kFocusedText),
+      P(cancel_key, Property::Background, dialog_look::kButtonFace),
+      P(cancel_key, Property::HoverBackground, dialog_look::kButtonHover),
       P(cancel_key, Property::FocusedBackground, kAccent),
       P(cancel_key, Property::BorderColor, kButtonFrame),
       P(cancel_key, Property::FocusedBorderColor, kAccentHalf),
