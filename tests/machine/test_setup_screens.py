@@ -26,6 +26,7 @@ SUB_PAGES = {
     10015: [(31, 10110), (32, 10111), (33, 10114), (34, 10115)],
 }
 LANGUAGE_QUESTION = 9
+DROP_DOWN_TAB = 10009  # Its first question is a list of choices.
 PASSWORD_PAGE, PASSWORD_QUESTION = 10100, 15  # The administrator password.
 
 # Root node keys of the pages that dialogs put in front.
@@ -51,6 +52,7 @@ TEXT_LEVEL = 120  # Brighter than every surface behind those rows, darker than t
 BUTTON_GAP = 12  # Wider than the space between a button's icon and its text, narrower than that between buttons.
 DIVIDER_WIDTH = 3
 ATTEMPTS = 3
+STILL_SECONDS = 0.6
 ATTEMPT_LIMIT = 20.0
 FOCUS_STEPS = 12  # More rows than any page has above the one looked for.
 
@@ -58,11 +60,11 @@ FOCUS_STEPS = 12  # More rows than any page has above the one looked for.
 class Walk:
     """A run of the setup that saves each screen it reaches under a name of its own."""
 
-    def __init__(self, machine, language: str):
+    def __init__(self, machine, name: str):
         self.machine = machine
-        self.folders = [machine.folder / language]
+        self.folders = [machine.folder / name]
         if os.environ.get("SETUP_SCREENS"):
-            self.folders.append(Path(os.environ["SETUP_SCREENS"]) / language)
+            self.folders.append(Path(os.environ["SETUP_SCREENS"]) / name)
         for folder in self.folders:
             folder.mkdir(parents=True, exist_ok=True)
         self.screens: dict[str, Image.Image] = {}
@@ -72,15 +74,16 @@ class Walk:
         return self.machine.screenshot().size
 
     def settled(self) -> Image.Image:
-        """The screen once it stopped moving: two pictures in a row alike, apart from the clock and the panel."""
+        """The screen once it stopped moving for a while, apart from the clock and the panel. The seconds of the
+        time question tick within that part, so the while is shorter than one second."""
         box = STILL_PART[self.size]
-        last = [self.machine.screenshot().convert("RGB")]
+        last = [self.machine.screenshot().convert("RGB"), time.monotonic()]
 
         def still():
             screen = self.machine.screenshot().convert("RGB")
-            same = ImageChops.difference(screen.crop(box), last[0].crop(box)).getbbox() is None
-            last[0] = screen
-            return screen if same else None
+            if ImageChops.difference(screen.crop(box), last[0].crop(box)).getbbox() is not None:
+                last[:] = [screen, time.monotonic()]
+            return screen if time.monotonic() - last[1] >= STILL_SECONDS else None
 
         return self.machine.wait_until(still, "a still screen")
 
@@ -167,12 +170,24 @@ class Walk:
         return runs
 
 
+def open_drop_down(walk: Walk) -> None:
+    """The list of the tab's first question, on a page where nothing else moves."""
+    closed = walk.settled()
+    walk.machine.press("ret")
+    walk.machine.wait_until(lambda: not walk.alike(walk.settled(), closed), "the drop-down list")
+    walk.save("drop_down")
+    walk.machine.press("esc")
+    walk.machine.wait_until(lambda: walk.alike(walk.settled(), closed), "the drop-down list closed")
+
+
 def open_tabs(walk: Walk) -> None:
     machine = walk.machine
     for form in TABS:
         if form != FIRST_TAB:
             walk.press_for_page("right", form)
         walk.save(f"tab_{form}")
+        if form == DROP_DOWN_TAB:
+            open_drop_down(walk)
         for question, page in SUB_PAGES.get(form, []):
             walk.focus(question)
             walk.press_for_page("ret", page)
@@ -191,13 +206,6 @@ def open_tabs(walk: Walk) -> None:
 
 def open_dialogs(walk: Walk) -> None:
     machine = walk.machine
-    frame = walk.settled()
-    machine.press("ret")
-    machine.wait_until(lambda: not walk.alike(walk.settled(), frame), "the language question's drop-down list")
-    walk.save("drop_down")
-    machine.press("esc")
-    machine.wait_until(lambda: walk.alike(walk.settled(), frame), "the drop-down list closed")
-
     for key, node, name in (("f10", SAVE_AND_RESET, "save"), ("esc", MESSAGE_BOX, "exit_question")):
         walk.press_for_node(key, node)
         walk.save(name)
@@ -227,9 +235,9 @@ def boot_menu(machine, walk: Walk) -> None:
     walk.save("boot_menu")
 
 
-def walk_everything(machine, language: str) -> Walk:
+def walk_everything(machine, language: str, folder: str) -> Walk:
     machine.set_variable("PlatformLang", language.encode() + b"\0")
-    walk = Walk(machine, language)
+    walk = Walk(machine, folder)
     assert setup.enter_setup(machine) == f"form {FIRST_TAB}"
     walk.focus(LANGUAGE_QUESTION)
     open_tabs(walk)
@@ -247,13 +255,13 @@ def differ(walk: Walk, names: list[str]) -> bool:
 
 @pytest.mark.parametrize("language", LANGUAGES)
 def test_every_tab_page_and_dialog_shows(machine, language):
-    walk = walk_everything(machine, language)
+    walk = walk_everything(machine, language, language)
     assert differ(walk, [f"tab_{form}" for form in TABS])
     assert differ(walk, [name for name in walk.screens if not name.startswith("tab_")])
 
 
 def test_the_english_walk_fits_the_smaller_screen(machine):
     machine.set_variable(HIDDEN_MODES[0], NO_SUCH_MODE, HIDDEN_MODES[1])
-    walk = walk_everything(machine, "en-US")
+    walk = walk_everything(machine, "en-US", "en-US-1024x600")
     assert walk.size == (1024, 600)
     assert differ(walk, [f"tab_{form}" for form in TABS])
