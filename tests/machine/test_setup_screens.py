@@ -53,6 +53,7 @@ BUTTON_GAP = 12  # Wider than the space between a button's icon and its text, na
 DIVIDER_WIDTH = 3
 ATTEMPTS = 3
 STILL_SECONDS = 0.6
+LARGE_CHANGE = 48  # Pixels high: taller than a row of the page, lower than any page or popup.
 ATTEMPT_LIMIT = 20.0
 FOCUS_STEPS = 12  # More rows than any page has above the one looked for.
 
@@ -120,9 +121,15 @@ class Walk:
         else:
             action()
             match = self.machine.wait_until(seen, what)
-        # The trace comes when the setup starts on the change; the screen follows once it is drawn.
-        self.machine.wait_until(lambda: not self.alike(self.machine.screenshot(), before), f"the screen after {what}")
+        # The trace comes when the setup starts on the change; the screen follows once it is drawn. A button that
+        # lights up under the pointer is not yet the page that it opens.
+        self.machine.wait_until(lambda: self.changed_much(before, self.machine.screenshot()), f"the screen after {what}")
         return match
+
+    def changed_much(self, before: Image.Image, after: Image.Image) -> bool:
+        box = STILL_PART[self.size]
+        change = ImageChops.difference(before.convert("RGB").crop(box), after.convert("RGB").crop(box)).getbbox()
+        return change is not None and change[3] - change[1] >= LARGE_CHANGE * self.size[1] / 768
 
     def press_for_page(self, key: str, form: int) -> None:
         self.act(lambda: self.machine.press(key), setup.PAGE, f"form {form} after {key}", lambda m: int(m[2]) == form)
