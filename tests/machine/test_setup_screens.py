@@ -16,7 +16,8 @@ from harness.machine import POLL_INTERVAL
 
 LANGUAGES = ["en-US", "fr-FR", "zh-cht", "chs", "ja-JP", "de-DE", "es-ES", "ru-RU", "ko-KR"]
 
-# The tabs from the one that the setup opens on to the right; the favourites' tab on its left is filled by the user.
+# The tabs from the one that the setup opens on to the right. The favourites' tab on its left holds only what a user
+# adds, and is not walked.
 TABS = [10004, 10009, 10010, 10013, 10015, 10017, 10018]
 FIRST_TAB = 10004
 # The board's pages under each tab: the question that links to each, and its form.
@@ -188,7 +189,6 @@ def open_drop_down(walk: Walk) -> None:
 
 
 def open_tabs(walk: Walk) -> None:
-    machine = walk.machine
     for form in TABS:
         if form != FIRST_TAB:
             walk.press_for_page("right", form)
@@ -212,7 +212,6 @@ def open_tabs(walk: Walk) -> None:
 
 
 def open_dialogs(walk: Walk) -> None:
-    machine = walk.machine
     for key, node, name in (("f10", SAVE_AND_RESET, "save"), ("esc", MESSAGE_BOX, "exit_question")):
         walk.press_for_node(key, node)
         walk.save(name)
@@ -270,5 +269,5 @@ def test_every_tab_page_and_dialog_shows(machine, language):
 def test_the_english_walk_fits_the_smaller_screen(machine):
     machine.set_variable(HIDDEN_MODES[0], NO_SUCH_MODE, HIDDEN_MODES[1])
     walk = walk_everything(machine, "en-US", "en-US-1024x600")
-    assert walk.size == (1024, 600)
+    assert {screen.size for screen in walk.screens.values()} == {(1024, 600)}
     assert differ(walk, [f"tab_{form}" for form in TABS])
