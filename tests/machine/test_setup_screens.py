@@ -54,7 +54,7 @@ BUTTON_GAP = 12  # Wider than the space between a button's icon and its text, na
 DIVIDER_WIDTH = 3
 ATTEMPTS = 3
 STILL_SECONDS = 0.6
-LARGE_CHANGE = 48  # Pixels high: taller than a row of the page, lower than any page or popup.
+LARGE_CHANGE = 5000  # Pixels: more than a tooltip going away, fewer than between the two most alike tabs.
 ATTEMPT_LIMIT = 20.0
 FOCUS_STEPS = 12  # More rows than any page has above the one looked for.
 
@@ -129,8 +129,8 @@ class Walk:
 
     def changed_much(self, before: Image.Image, after: Image.Image) -> bool:
         box = STILL_PART[self.size]
-        change = ImageChops.difference(before.convert("RGB").crop(box), after.convert("RGB").crop(box)).getbbox()
-        return change is not None and change[3] - change[1] >= LARGE_CHANGE * self.size[1] / 768
+        change = ImageChops.difference(before.convert("RGB").crop(box), after.convert("RGB").crop(box)).convert("L")
+        return change.point(lambda level: 255 if level else 0).histogram()[255] >= LARGE_CHANGE
 
     def press_for_page(self, key: str, form: int) -> None:
         self.act(lambda: self.machine.press(key), setup.PAGE, f"form {form} after {key}", lambda m: int(m[2]) == form)
@@ -139,6 +139,9 @@ class Walk:
         self.act(lambda: self.machine.press(key), SHOWS_NODE, f"node {node} after {key}", lambda m: int(m[1]) == node)
 
     def click_for_node(self, spot: tuple[int, int], node: int) -> None:
+        # The pointer rests on the spot first, so that the button has lit up and shows its tooltip before the click.
+        self.machine.move_pointer(*spot)
+        self.settled()
         self.act(lambda: self.machine.click(*spot), SHOWS_NODE, f"node {node} after a click at {spot}",
                  lambda m: int(m[1]) == node)
 
