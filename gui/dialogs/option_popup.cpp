@@ -68,7 +68,10 @@ constexpr PAGE_RECORD kOptionPopupRecords[] = {
 constexpr auto kListPanelNavigation = static_cast<PageNavigation>(9);
 
 constexpr UINT32 kPanelWidth = 512;
-constexpr UINT32 kListHeight = 300;
+// The help may take three lines, as the boot menu's does; the list gives up the room.
+constexpr UINT32 kHelpHeight = 60;
+constexpr UINT32 kListHeight = 264;
+constexpr UINT32 kButtonPanelHeight = 60;
 
 constexpr LAYOUT_PROPERTY kOptionPopupLayout[] = {
     {key::kRoot, {Property::Left, 0}},
@@ -88,13 +91,13 @@ constexpr LAYOUT_PROPERTY kOptionPopupLayout[] = {
     {key::kBand, {kRowSpacingY, 4}},
     EndOfNode(key::kBand),
     DIALOG_TEXT(key::kTitle, 0, 0, kPanelWidth, 32, dialog_look::kTitleSize, dialog_look::kText),
-    DIALOG_TEXT(key::kHelp, 0, 0, kPanelWidth, 24, dialog_look::kTextSize, dialog_look::kQuietText),
+    DIALOG_TEXT(key::kHelp, 0, 0, kPanelWidth, kHelpHeight, dialog_look::kTextSize, dialog_look::kQuietText),
     {key::kSeparator, {Property::Width, kPanelWidth}},
     {key::kSeparator, {Property::Height, 10}},
     {key::kSeparator, {Property::TextColor, dialog_look::kSeparator}},
     EndOfNode(key::kSeparator),
     {key::kListPanel, {Property::Width, kPanelWidth}},
-    {key::kListPanel, {Property::Height, 360}},
+    {key::kListPanel, {Property::Height, kListHeight + kButtonPanelHeight}},
     {key::kListPanel, {Property::PageNavigationMode, kListPanelNavigation}},
     EndOfNode(key::kListPanel),
     {key::kList, {Property::Left, 0}},
@@ -116,7 +119,7 @@ constexpr LAYOUT_PROPERTY kOptionPopupLayout[] = {
     {key::kButtonPanel, {Property::Left, 0}},
     {key::kButtonPanel, {Property::Top, kListHeight}},
     {key::kButtonPanel, {Property::Width, kPanelWidth}},
-    {key::kButtonPanel, {Property::Height, 60}},
+    {key::kButtonPanel, {Property::Height, kButtonPanelHeight}},
     {key::kButtonPanel, {Property::PageNavigationMode, PageNavigation::Contained}},
     EndOfNode(key::kButtonPanel),
     DIALOG_BUTTON(key::kOk, 240, 15, 130, 35),

@@ -2,6 +2,7 @@
 
 #include "gui/menu/binding.h"
 #include "gui/menu/tree.h"
+#include "platform/debug.h"
 #include "toolkit/core/application.h"
 #include "toolkit/core/redraw_manager.h"
 #include "toolkit/widgets/widget.h"
@@ -92,6 +93,8 @@ void ShowPage(MENU_NODE* page, uintptr_t focus_item) {
   if (found && gPageChanging && view) InvalidateSubtree(*view);
   // The redraw manager's page view is the one that takes the keys while nothing has the focus.
   CRedrawManager::GetInstance().key_fallback_view = view;
+  // Popups and dialogs have no engine page of their own: the key of their root node tells which one is up.
+  if (gShownPage != page) Trace("graphical setup: shows the page of node %u\n", page->node_key);
   gShownPage = page;
   gPageChanging = false;
   gShownPageItem = page->item;

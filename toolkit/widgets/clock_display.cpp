@@ -1,5 +1,7 @@
 #include "toolkit/widgets/clock_display.h"
 
+#include <cmath>
+
 #include "platform/services.h"
 #include "resources/string_ids.h"
 #include "toolkit/core/screen_scale.h"
@@ -26,6 +28,8 @@ constexpr EFI_STRING_ID kWeekdays[] = {str::kSunday,   str::kMonday, str::kTuesd
 
 int ScaledX(float pixels) { return static_cast<int>(pixels * gHorizontalScale); }
 int ScaledY(float pixels) { return static_cast<int>(pixels * gVerticalScale); }
+// Rounded up, so that a text squeezed onto a lower screen keeps its whole height.
+int ScaledHeight(float pixels) { return static_cast<int>(std::ceil(pixels * gVerticalScale)); }
 
 CTextControl& AddText(CView& parent, float font_size) {
   auto& text = AddControl<CTextControl>(parent);
@@ -93,11 +97,11 @@ void CClockDisplay::ApplyProperties(PropertyList properties) {
     shown.SetLeft(left);
     shown.SetTop(top_of(shown.GetHeight()));  // Both heights are the screen's already.
   };
-  const SkISize small{ScaledX(kSmallTextWidth), ScaledY(kSmallTextHeight)};
+  const SkISize small{ScaledX(kSmallTextWidth), ScaledHeight(kSmallTextHeight)};
   place(*date_text_, FormatValueText(time_, ValueType::Date, {}), small, 0,
         [&](int own) { return height / 4 - own / 2 + ScaledY(kDateDrop); });
   place(*time_text_, FormatValueText(time_, ValueType::HoursAndMinutes, {}),
-        {ScaledX(kTimeWidth), ScaledY(kTimeHeight)}, ScaledX(kSmallTextWidth),
+        {ScaledX(kTimeWidth), ScaledHeight(kTimeHeight)}, ScaledX(kSmallTextWidth),
         [&](int own) { return height / 2 - own / 2 - ScaledY(kTimeRise); });
   place(*weekday_text_, ToolkitText(kWeekdays[weekday_]), small, 0,
         [&](int own) { return height / 4 + height / 2 - own / 2; });
