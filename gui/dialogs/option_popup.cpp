@@ -69,6 +69,8 @@ constexpr auto kListPanelNavigation = static_cast<PageNavigation>(9);
 
 constexpr UINT32 kPanelWidth = 512;
 constexpr UINT32 kListHeight = 300;
+// The boot menu's help has a line for each of its keys, three in every language.
+constexpr UINT32 kHelpHeight = 64;
 
 constexpr LAYOUT_PROPERTY kOptionPopupLayout[] = {
     {key::kRoot, {Property::Left, 0}},
@@ -80,7 +82,7 @@ constexpr LAYOUT_PROPERTY kOptionPopupLayout[] = {
     {key::kBand, {Property::Left, 0}},
     {key::kBand, {Property::Top, dialog_look::kBandTop}},
     {key::kBand, {Property::Width, dialog_look::kScreenWidth}},
-    {key::kBand, {Property::Height, 450}},
+    {key::kBand, {Property::Height, 432 + kHelpHeight}},
     {key::kBand, {Property::Background, dialog_look::kBand}},
     {key::kBand, {Property::FocusedBackground, dialog_look::kBand}},
     {key::kBand, {kRowMarginY, 5}},
@@ -88,7 +90,7 @@ constexpr LAYOUT_PROPERTY kOptionPopupLayout[] = {
     {key::kBand, {kRowSpacingY, 4}},
     EndOfNode(key::kBand),
     DIALOG_TEXT(key::kTitle, 0, 0, kPanelWidth, 32, dialog_look::kTitleSize, dialog_look::kText),
-    DIALOG_TEXT(key::kHelp, 0, 0, kPanelWidth, 24, dialog_look::kTextSize, dialog_look::kQuietText),
+    DIALOG_TEXT(key::kHelp, 0, 0, kPanelWidth, kHelpHeight, dialog_look::kTextSize, dialog_look::kQuietText),
     {key::kSeparator, {Property::Width, kPanelWidth}},
     {key::kSeparator, {Property::Height, 10}},
     {key::kSeparator, {Property::TextColor, dialog_look::kSeparator}},
