@@ -68,10 +68,9 @@ constexpr PAGE_RECORD kOptionPopupRecords[] = {
 constexpr auto kListPanelNavigation = static_cast<PageNavigation>(9);
 
 constexpr UINT32 kPanelWidth = 512;
-// The help may take three lines, as the boot menu's does; the list gives up the room.
-constexpr UINT32 kHelpHeight = 60;
-constexpr UINT32 kListHeight = 264;
-constexpr UINT32 kButtonPanelHeight = 60;
+constexpr UINT32 kListHeight = 300;
+// The boot menu's help has a line for each of its keys, three in every language.
+constexpr UINT32 kHelpHeight = 64;
 
 constexpr LAYOUT_PROPERTY kOptionPopupLayout[] = {
     {key::kRoot, {Property::Left, 0}},
@@ -83,7 +82,7 @@ constexpr LAYOUT_PROPERTY kOptionPopupLayout[] = {
     {key::kBand, {Property::Left, 0}},
     {key::kBand, {Property::Top, dialog_look::kBandTop}},
     {key::kBand, {Property::Width, dialog_look::kScreenWidth}},
-    {key::kBand, {Property::Height, 450}},
+    {key::kBand, {Property::Height, 432 + kHelpHeight}},
     {key::kBand, {Property::Background, dialog_look::kBand}},
     {key::kBand, {Property::FocusedBackground, dialog_look::kBand}},
     {key::kBand, {kRowMarginY, 5}},
@@ -97,7 +96,7 @@ constexpr LAYOUT_PROPERTY kOptionPopupLayout[] = {
     {key::kSeparator, {Property::TextColor, dialog_look::kSeparator}},
     EndOfNode(key::kSeparator),
     {key::kListPanel, {Property::Width, kPanelWidth}},
-    {key::kListPanel, {Property::Height, kListHeight + kButtonPanelHeight}},
+    {key::kListPanel, {Property::Height, 360}},
     {key::kListPanel, {Property::PageNavigationMode, kListPanelNavigation}},
     EndOfNode(key::kListPanel),
     {key::kList, {Property::Left, 0}},
@@ -119,7 +118,7 @@ constexpr LAYOUT_PROPERTY kOptionPopupLayout[] = {
     {key::kButtonPanel, {Property::Left, 0}},
     {key::kButtonPanel, {Property::Top, kListHeight}},
     {key::kButtonPanel, {Property::Width, kPanelWidth}},
-    {key::kButtonPanel, {Property::Height, kButtonPanelHeight}},
+    {key::kButtonPanel, {Property::Height, 60}},
     {key::kButtonPanel, {Property::PageNavigationMode, PageNavigation::Contained}},
     EndOfNode(key::kButtonPanel),
     DIALOG_BUTTON(key::kOk, 240, 15, 130, 35),

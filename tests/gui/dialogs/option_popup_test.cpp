@@ -2,10 +2,12 @@
 // the buttons close it without a pick, and a pick of an earlier popup never answers a later one.
 #include "gui/dialogs/option_popup.h"
 
+#include "engine/text/language.h"
 #include "gui/dialogs/message_box.h"
 #include "resources/string_ids.h"
 #include "tests/gui/dialogs/dialog_fixture.h"
 #include "toolkit/widgets/drop_down_list.h"
+#include "toolkit/widgets/label.h"
 
 using namespace sim::key;
 
@@ -16,6 +18,9 @@ constexpr UINT32 kTitle = 20;
 constexpr UINT32 kList = 21;
 constexpr UINT32 kOk = 22;
 constexpr UINT32 kCancel = 23;
+constexpr UINT32 kBand = 24;
+constexpr UINT32 kSeparator = 26;
+constexpr UINT32 kHelp = 27;
 
 constexpr POST_MENU_ITEM Item(EFI_STRING_ID text, PostMenuItemKind kind = PostMenuItemKind::Normal) {
   return {.text = text, .hot_key = {}, .callback = nullptr, .context = nullptr, .kind = kind};
@@ -32,16 +37,20 @@ class OptionPopupTest : public DialogTest {
   std::vector<POST_MENU_ITEM> items = {Item(str::kDisabled, PostMenuItemKind::HiddenAbortKey),
                                        Item(POST_MENU_ITEM::kHidden), Item(str::kYes), Item(str::kNo)};
 
-  void Open(std::optional<Answer>& answer) {
-    Run([this, &answer] {
+  void Open(std::optional<Answer>& answer, EFI_STRING_ID help = kNoText) {
+    Run([this, &answer, help] {
       UINT16 selection = 0xAAAA;
-      const EFI_STATUS status = ShowGraphicalPostMenu(nullptr, str::kSelectFileSystem, kNoText, items.data(),
+      const EFI_STATUS status = ShowGraphicalPostMenu(nullptr, str::kSelectFileSystem, help, items.data(),
                                                       static_cast<UINT16>(items.size()), &selection);
       answer = Answer{status, selection};
     });
     ASSERT_TRUE(Until([] { return gOptionPopupPage && gShownPage == gOptionPopupPage; }));
     Settle();
   }
+
+  // The boot menu's help has a line for each of its keys: in every language, all of them show between the title and
+  // the list, and the popup stays on the screen.
+  void ExpectTheBootMenuHelpWhole(const std::string& picture);
 
   CDropDownList& List() { return *static_cast<CDropDownList*>(Node(gOptionPopupPage, kList)->widget.Get()); }
 };
@@ -81,6 +90,41 @@ TEST_F(OptionPopupTest, APickIsTheCallersItemByKeysAndByPointer) {
     EXPECT_EQ(gShownPage, home);
     EXPECT_EQ(gModalDialogActive, 0);
   }
+}
+
+class SmallScreenOptionPopupTest : public OptionPopupTest {
+ protected:
+  static void SetUpTestSuite() { gDialogScreen = {1024, 600}; }
+  static void TearDownTestSuite() { gDialogScreen = {1024, 768}; }
+};
+
+void OptionPopupTest::ExpectTheBootMenuHelpWhole(const std::string& picture) {
+  const auto bottom = [](const CView& view) { return view.GetAbsoluteY() + view.GetHeight(); };
+  for (const char* language : {"en-US", "fr-FR", "zh-cht", "chs", "ja-JP", "de-DE", "es-ES", "ru-RU", "ko-KR"}) {
+    SCOPED_TRACE(language);
+    gPlatformLangCache = language;
+    std::optional<Answer> answer;
+    Open(answer, str::kBootDeviceMenuHelp);
+    SCOPED_TRACE(SavePng(picture + "_" + language));
+    const auto& help = *static_cast<CLabel*>(Node(gOptionPopupPage, kHelp)->widget.Get());
+    const CTextBox& text = help.GetTextControl().GetTextBox();
+    EXPECT_GE(text.CountLines(), 3);
+    EXPECT_LE(text.GetTextHeight(), text.box.height()) << "the help is clipped";
+    EXPECT_LE(bottom(*help.GetView()), Node(gOptionPopupPage, kSeparator)->widget->GetView()->GetAbsoluteY());
+    EXPECT_LE(bottom(*Node(gOptionPopupPage, kCancel)->widget->GetView()),
+              bottom(*Node(gOptionPopupPage, kBand)->widget->GetView()));
+    EXPECT_LE(bottom(*Node(gOptionPopupPage, kBand)->widget->GetView()), static_cast<int>(gDialogScreen.height));
+    machine.keyboard->Press(kEscape);
+    ASSERT_TRUE(Until([&] { return answer.has_value(); }));
+    Settle();
+  }
+  gPlatformLangCache.clear();
+}
+
+TEST_F(OptionPopupTest, TheBootMenuHelpShowsAllItsLines) { ExpectTheBootMenuHelpWhole("boot_menu_help"); }
+
+TEST_F(SmallScreenOptionPopupTest, TheBootMenuHelpShowsAllItsLines) {
+  ExpectTheBootMenuHelpWhole("boot_menu_help_1024x600");
 }
 
 TEST_F(OptionPopupTest, ButtonsAndEscCloseWithoutAPickAndAnEarlierPickDoesNotCount) {
