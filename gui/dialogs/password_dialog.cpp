@@ -10,6 +10,7 @@
 #include "engine/variables/cache.h"
 #include "gui/dialogs/dialog_looks.h"
 #include "gui/dialogs/message_box.h"
+#include "gui/dialogs/modal_dialogs.h"
 #include "gui/menu/binding.h"
 #include "gui/menu/layout.h"
 #include "gui/menu/page_display.h"
@@ -322,6 +323,7 @@ void BuildPasswordPage() {
 }
 
 void PreparePasswordDialog(MENU_NODE& root, const MENU_ITEM& control_item) {
+  NoteFocusUnderDialog();
   gPasswordInstalled = 0;
   // The rows need their widgets now, so that a row that is not offered can be hidden before it is first shown.
   CreateNodeWidgets(root);
@@ -420,7 +422,7 @@ void OnPasswordDialogOk(MENU_ITEM& item, const Value*) {
   switch (gPasswordResult) {
     case PasswordResult::Accepted:
       if (gCurrentPage) RefreshPageControls(*gCurrentPage);
-      ShowPage(gCurrentPage, gCurrentItem);
+      ShowPageUnderDialog();
       return;
     case PasswordResult::ClearRequested:
       FillMessageBoxPage(StandardMessage(MessageRow::ClearOldPassword), dialog_result::kClearPassword);
@@ -439,5 +441,5 @@ void OnPasswordDialogCancel(MENU_ITEM& item, const Value*) {
   if (&item == kNoItem) return;
   // What was typed is not kept once the dialog is left.
   if (gPasswordPage) ClearPasswordEntries(*gPasswordPage);
-  ShowPage(gCurrentPage, gCurrentItem);
+  ShowPageUnderDialog();
 }
