@@ -1,5 +1,6 @@
 #include "boot/passwords/prompt_box.h"
 
+#include "boot/logo/graphics_modes.h"
 #include "boot/services/ui_provider.h"
 #include "engine/console.h"
 #include "engine/graphics/graphics_screen.h"
@@ -9,6 +10,7 @@
 #include "engine/text/screen.h"
 #include "engine/text/text_layout.h"
 #include "platform/hardware.h"
+#include "platform/uefi/hii.h"
 
 namespace {
 
@@ -33,6 +35,25 @@ EFI_INPUT_KEY WaitForKey() {
   }
 }
 
+// The console lays its text modes out for the screen it set up; a graphics mode chosen since, as for the logo or the
+// setup, leaves it placing its text for the old screen, off the middle of the one shown. Its largest mode fills the
+// screen it knows.
+bool ConsoleKnowsTheScreen(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL& console) {
+  const ScreenSize screen = GetGraphicsResolution();
+  if (screen.width == 0 || screen.height == 0) return true;
+  UINTN largest_columns = 0;
+  UINTN largest_rows = 0;
+  for (INT32 number = 0; number < console.Mode->MaxMode; ++number) {
+    UINTN columns = 0;
+    UINTN rows = 0;
+    if (EFI_ERROR(console.QueryMode(&console, number, &columns, &rows)) || columns <= largest_columns) continue;
+    largest_columns = columns;
+    largest_rows = rows;
+  }
+  return largest_columns == 0 ||
+         (largest_columns == screen.width / EFI_GLYPH_WIDTH && largest_rows == screen.height / EFI_GLYPH_HEIGHT);
+}
+
 void ShowBlankTextScreen() {
   if (gConsoleControl) gConsoleControl->SetMode(gConsoleControl, ConsoleScreenMode::Text);
   EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console = gST->ConOut;
@@ -41,7 +62,8 @@ void ShowBlankTextScreen() {
   if (!console || EFI_ERROR(console->QueryMode(console, console->Mode->Mode, &columns, &rows))) {
     gScreenColumns = kMinimalScreenColumns;
     gScreenRows = kMinimalScreenRows;
-  } else if (columns != gScreenColumns || rows != gScreenRows) {
+  } else if (columns != gScreenColumns || rows != gScreenRows || !ConsoleKnowsTheScreen(*console)) {
+    // Setting the console's mode again has it show the screen that its text is laid out for.
     SetConsoleModeForScreen();
   }
   ClearGraphicsScreen();

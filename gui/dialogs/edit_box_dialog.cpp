@@ -181,10 +181,11 @@ EFI_STATUS RunEditBoxDialog(EFI_HII_HANDLE package, EFI_STRING_ID title, EFI_STR
   BuildEditBoxPage();
   if (gEditBoxPage) {
     MENU_NODE* edit = FindOwn(own::kEdit);
+    NoteFocusUnderDialog();
     ShowPage(gEditBoxPage, edit && edit->HasItem() ? edit->item : nullptr);
     CApplication::GetInstance().RunModalLoop();
   }
-  ShowPage(gCurrentPage, gCurrentItem);
+  ShowPageUnderDialog();
   gModalDialogActive = outer_modal;
 
   if (!gEditAccepted) return EFI_ABORTED;

@@ -234,6 +234,7 @@ UINT32 ShowMessageBox(const MESSAGE_DESCRIPTOR& descriptor, UINT8 type) {
   }
   ApplyFill(fill);
   TraceFill(fill);
+  NoteFocusUnderDialog();
   ShowPage(gMessageBoxPage, nullptr);
   CApplication::GetInstance().RunModalLoop();
   const UINT32 answer = gMessageBoxResult;
@@ -245,7 +246,7 @@ UINT32 ShowMessageBox(const MESSAGE_DESCRIPTOR& descriptor, UINT8 type) {
   if (outer.shown && (outer.modal_active || outer.shown == gMessageBoxPage)) {
     ShowPage(outer.shown, outer.shown_item);
   } else {
-    ShowPage(gCurrentPage, gCurrentItem);
+    ShowPageUnderDialog();
   }
   gModalDialogActive = outer.modal_active;
   return answer;

@@ -11,7 +11,38 @@
 #include "gui/menu/binding.h"
 #include "gui/menu/page_display.h"
 #include "gui/menu/tree.h"
+#include "toolkit/core/application.h"
+#include "toolkit/core/input_router.h"
 #include "toolkit/host.h"
+
+namespace {
+
+// Null once the view is gone, as when the page was rebuilt under the dialog.
+Weak<CView> gFocusUnderDialog;
+
+bool ShownWithin(const CView& view, const CView& page) {
+  for (const CView* step = &view; step; step = step->GetParent()) {
+    if (!step->IsVisible()) return false;
+    if (step == &page) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void NoteFocusUnderDialog() {
+  // A dialog over another dialog keeps the note of the first.
+  if (!gCurrentPage || gShownPage != gCurrentPage) return;
+  gFocusUnderDialog = CInputRouter::GetInstance().Focus().GetFocus();
+}
+
+void ShowPageUnderDialog() {
+  ShowPage(gCurrentPage, gCurrentItem);
+  CView* const noted = gFocusUnderDialog.Get();
+  gFocusUnderDialog = nullptr;
+  const CView* const page = gCurrentPage ? gCurrentPage->View() : nullptr;
+  if (noted && page && ShownWithin(*noted, *page)) CApplication::GetInstance().SetFocus(noted);
+}
 
 EFI_STATUS GetHiiStringRealloc(EFI_HII_HANDLE package, EFI_STRING_ID id, UINTN& size, PoolPtr<CHAR16>& text) {
   if (!text) size = 0;

@@ -30,6 +30,11 @@ Value ProgressDialogValue();
 // that cannot be had (the old buffer is gone then), EFI_NOT_FOUND when there is no such string.
 EFI_STATUS GetHiiStringRealloc(EFI_HII_HANDLE package, EFI_STRING_ID id, UINTN& size, PoolPtr<CHAR16>& text);
 
+// A dialog notes where the focus is on the page under it when it opens over that page, and gives the focus back
+// there when it closes, rather than to the page's first control or its tab.
+void NoteFocusUnderDialog();
+void ShowPageUnderDialog();
+
 // Builds every dialog page; called when the graphical setup starts.
 void BuildDialogPages();
 // Frees them again when it ends.

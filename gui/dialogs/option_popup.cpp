@@ -203,7 +203,7 @@ void CloseWithoutChoice() {
   gOptionChosen = 0;
   if (gModalDialogActive) CApplication::GetInstance().ExitModalLoop();
   // Over the advanced frame this is the frame's remembered row too: gCurrentItem follows the focus inside its page.
-  ShowPage(gCurrentPage, gCurrentItem);
+  ShowPageUnderDialog();
 }
 
 }  // namespace
@@ -273,12 +273,13 @@ UINT16 RunOptionPopup(EFI_HII_HANDLE package, const OPTION_POPUP_MENU& menu) {
   if (gOptionControlItem) BindOptionPopupControl(*gOptionPopupPage, *gOptionControlItem);
   SetOptionPopupTexts(package, menu);
 
+  NoteFocusUnderDialog();
   ShowPage(gOptionPopupPage, nullptr);
   gAwaitingPick = true;
   CApplication::GetInstance().RunModalLoop();
   gAwaitingPick = outer_awaiting;
   // A pick, or Esc on the list, ends the loop with the popup still on screen.
-  if (gShownPage == gOptionPopupPage) ShowPage(gCurrentPage, gCurrentItem);
+  if (gShownPage == gOptionPopupPage) ShowPageUnderDialog();
   gModalDialogActive = outer_modal;
   return gOptionChoice;
 }

@@ -10,12 +10,14 @@
 #include "engine/variables/cache.h"
 #include "gui/dialogs/dialog_looks.h"
 #include "gui/dialogs/message_box.h"
+#include "gui/dialogs/modal_dialogs.h"
 #include "gui/menu/binding.h"
 #include "gui/menu/layout.h"
 #include "gui/menu/page_display.h"
 #include "gui/menu/refresh.h"
 #include "gui/menu/tree.h"
 #include "platform/debug.h"
+#include "platform/secret.h"
 #include "platform/text.h"
 #include "resources/string_ids.h"
 #include "toolkit/widgets/widget.h"
@@ -202,30 +204,43 @@ void OfferCurrentRow(MENU_NODE& root, bool offered) {
   }
 }
 
+// Wipes the whole room of a row's text, and leaves it empty with that room, so that typing does not move it.
+void WipeTypedText(std::u16string& text) {
+  text.resize(text.capacity());
+  Wipe({reinterpret_cast<uint8_t*>(text.data()), text.size() * sizeof(char16_t)});
+  text.clear();
+}
+
 // The bytes that are stored for `text`: encoded where the question wants it, else as typed.
-Buffer StoredForm(const CONTROL_INFO& control, std::u16string_view text, size_t width) {
-  if (NeedsPasswordEncoding(control)) return DuplicateEncodedPassword(text, width);
-  Buffer plain(width);
+SecretBuffer StoredForm(const CONTROL_INFO& control, std::u16string_view text, size_t width) {
+  if (NeedsPasswordEncoding(control)) {
+    Buffer encoded = DuplicateEncodedPassword(text, width);
+    SecretBuffer kept(encoded.begin(), encoded.end());
+    Wipe(encoded);
+    return kept;
+  }
+  SecretBuffer plain(width);
   CopyBytes(plain, ElementBytes(text.substr(0, width / sizeof(CHAR16))));
   return plain;
 }
 
 struct Entries {
-  std::u16string current;
-  std::u16string typed;
-  std::u16string confirm;
+  SecretText current;
+  SecretText typed;
+  SecretText confirm;
 };
 
 // Each as the question's storage holds it: no longer than its width, and upper-case for the setup's own passwords.
 Entries ReadEntries(MENU_NODE& root, const CONTROL_INFO& control, size_t width) {
   Entries entries;
-  std::array<std::u16string*, 3> targets = {&entries.current, &entries.typed, &entries.confirm};
+  std::array<SecretText*, 3> targets = {&entries.current, &entries.typed, &entries.confirm};
   for (size_t i = 0; i < kEntryRows.size(); ++i) {
     MENU_NODE* node = FindOwn(root, kEntryRows[i]);
     if (!node || !node->HasItem()) continue;
-    *targets[i] = TypedText(*node->item).substr(0, width / sizeof(CHAR16));
+    SecretText& target = *targets[i];
+    target.assign(std::u16string_view(TypedText(*node->item)).substr(0, width / sizeof(CHAR16)));
     if (control.variable == var::kEngineSettings || control.variable == var::kHddSecurity) {
-      *targets[i] = ToUpper(*targets[i]);
+      for (char16_t& character : target) character = ToUpper(character);
     }
   }
   return entries;
@@ -233,13 +248,13 @@ Entries ReadEntries(MENU_NODE& root, const CONTROL_INFO& control, size_t width) 
 
 bool CurrentMatches(const CONTROL_INFO& control, const ValuePlace& place, std::u16string_view current) {
   if (control.variable == var::kHddSecurity) return !EFI_ERROR(HddPasswordQuestionCheck(control, current));
-  Buffer stored(place.width);
+  SecretBuffer stored(place.width);
   if (EFI_ERROR(GetVariableValue(place.variable, place.offset, stored))) return false;
   return StoredForm(control, current, place.width) == stored;
 }
 
 bool Acceptable(const Entries& entries, UINT64 minimum, UINT64 maximum) {
-  const auto fits = [&](const std::u16string& text) { return text.size() >= minimum && text.size() <= maximum; };
+  const auto fits = [&](const SecretText& text) { return text.size() >= minimum && text.size() <= maximum; };
   return fits(entries.typed) && fits(entries.confirm) && entries.typed == entries.confirm;
 }
 
@@ -281,6 +296,7 @@ const char* Outcome(PasswordResult result) {
 void FreePasswordPage() {
   if (!gPasswordPage) return;
   DestroyNodeWidgets(*gPasswordPage);
+  ClearPasswordEntries(*gPasswordPage);
   // Rows that were never bound to a question still have the page's own items, which the tree takes for borrowed.
   for (MENU_NODE& node : gPasswordNodes) {
     if (node.HasItem() && node.item->IsGraphical(graphical_item::kPasswordRow)) {
@@ -307,6 +323,7 @@ void BuildPasswordPage() {
 }
 
 void PreparePasswordDialog(MENU_NODE& root, const MENU_ITEM& control_item) {
+  NoteFocusUnderDialog();
   gPasswordInstalled = 0;
   // The rows need their widgets now, so that a row that is not offered can be hidden before it is first shown.
   CreateNodeWidgets(root);
@@ -322,7 +339,10 @@ void PreparePasswordDialog(MENU_NODE& root, const MENU_ITEM& control_item) {
       item.control = control_item.control;
       item.options.reset();
       item.data.reset();
-      item.value = std::u16string();
+      // Room for the longest password from the start: a text that grew would leave its old block unwiped.
+      std::u16string& text = TypedText(item);
+      WipeTypedText(text);
+      if (item.control) text.reserve(MaxLength(*item.control));
     }
     if (node.record_id == own::kCurrent && item.control) gPasswordInstalled = HasStoredPassword(*item.control);
   });
@@ -388,9 +408,7 @@ void ClearPasswordEntries(MENU_NODE& node) {
   for (const UINT32 id : kEntryRows) {
     MENU_NODE* row = FindOwn(node, id);
     if (!row || !row->HasItem()) continue;
-    std::u16string& text = TypedText(*row->item);
-    std::fill(text.begin(), text.end(), u'\0');
-    text.clear();
+    WipeTypedText(TypedText(*row->item));
     RaiseDirtyLevel(row->dirty, dirty::kValue);
   }
 }
@@ -404,7 +422,7 @@ void OnPasswordDialogOk(MENU_ITEM& item, const Value*) {
   switch (gPasswordResult) {
     case PasswordResult::Accepted:
       if (gCurrentPage) RefreshPageControls(*gCurrentPage);
-      ShowPage(gCurrentPage, gCurrentItem);
+      ShowPageUnderDialog();
       return;
     case PasswordResult::ClearRequested:
       FillMessageBoxPage(StandardMessage(MessageRow::ClearOldPassword), dialog_result::kClearPassword);
@@ -423,5 +441,5 @@ void OnPasswordDialogCancel(MENU_ITEM& item, const Value*) {
   if (&item == kNoItem) return;
   // What was typed is not kept once the dialog is left.
   if (gPasswordPage) ClearPasswordEntries(*gPasswordPage);
-  ShowPage(gCurrentPage, gCurrentItem);
+  ShowPageUnderDialog();
 }

@@ -14,8 +14,6 @@ BOX_LEFT, BOX_RIGHT = 516, 784  # Inside the frames of the boxes.
 OK_BUTTON = (520, 540)
 OUT_OF_THE_WAY = (1010, 750)
 ON_THE_BAND, BAND = (100, 500), (43, 44, 45)  # The band across the screen that holds the dialogs.
-PROMPT_BOX = (0, 0, 152)  # The text prompt's box and its field.
-PROMPT_FIELD = (152, 152, 152)
 
 
 def stored(machine) -> tuple[bytes, bytes]:
@@ -115,22 +113,20 @@ def save_and_reset(machine) -> None:
     machine.wait_for_trace("boot manager: started")
 
 
-def prompt_shown(machine, field: bool) -> bool:
-    """The text prompt on the screen, with its field or, in its place, the line that refuses a password."""
-    colors = dict((color, count) for count, color in machine.screenshot().convert("RGB").getcolors(1 << 24))
-    return colors.get(PROMPT_BOX, 0) > 2000 and (colors.get(PROMPT_FIELD, 0) > 1000) == field
-
-
 def give(machine, password: str) -> None:
-    # At the entry to setup the box lies off the text grid that the screen reader knows, so its colours tell.
-    machine.wait_until(lambda: prompt_shown(machine, field=True), "the password prompt")
+    """Types the password into the text prompt once it asks for one, rather than refusing the one before."""
+    machine.wait_until(
+        lambda: "Enter Password" in (text := machine.screen_text()) and "Invalid Password" not in text,
+        "the password prompt",
+    )
+    machine.screenshot().save(machine.folder / "prompt.png")
     machine.type(password + "\n")
 
 
 def refused_then_accepted(machine, wrong: str, right: str) -> None:
     """The prompt turns the wrong password away and takes the right one, typed in another case."""
     give(machine, wrong)
-    machine.wait_until(lambda: prompt_shown(machine, field=False), "the prompt refusing the password")
+    machine.wait_for_text("Invalid Password")
     machine.screenshot().save(machine.folder / "refused.png")
     machine.press("ret")
     give(machine, right.swapcase())
@@ -158,6 +154,7 @@ def test_a_new_password_is_asked_for_after_the_save(machine, question, field, as
     fill(machine, boxes, "Sesame", "Sesame", shot="new_password")
     machine.press("ret")
     machine.wait_for_trace("graphical setup: password dialog: stored$")
+    assert wait_for_focus(machine)[1] == question, "the focus is back on the question"
     assert stored(machine) == (bytes(FIELD), bytes(FIELD)), "nothing is stored before the save"
     save_and_reset(machine)
     assert stored(machine)[field] == encoded("Sesame")

@@ -103,6 +103,9 @@ class Firmware {
   size_t PoolBlocks() const;
   size_t PoolBytes() const;
   void FailAllocation(size_t nth);  // 1 is the next one.
+  // Counts the blocks, of the pool or the heap, that still hold `pattern` when they are freed; empty stops.
+  void WatchFreedMemory(Bytes pattern);
+  size_t FreedHolding() const;
 
   // Variables; platform/variables.h reads and writes them. PresetVariable skips every check, and the log.
   void PresetVariable(const Variable& variable);

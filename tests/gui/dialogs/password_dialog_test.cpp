@@ -123,6 +123,42 @@ TEST_F(PasswordDialogTest, CancelStoresNothingAndForgetsTheRows) {
   EXPECT_EQ(std::get_if<std::u16string>(&Node(gPasswordPage, kNew)->item->value)->size(), 0u);
 }
 
+// Memory that held a typed password is wiped before it is freed, whatever Ok or Cancel made of it, and when the
+// dialog itself goes.
+TEST_F(PasswordDialogTest, NoFreedMemoryHoldsATypedPassword) {
+  struct Case {
+    const char* name;
+    std::u16string current, typed, confirm;
+    UINT32 button;
+    std::u16string_view watched;
+  };
+  const Case cases[] = {
+      {"a new password is stored", u"", u"x7q2", u"x7q2", kOk, u"x7q2"},
+      {"the current password is given", u"pw12", u"x7q2", u"x7q2", kOk, u"pw12"},
+      {"the current password is wrong", u"zz99", u"x7q2", u"x7q2", kOk, u"zz99"},
+      {"the confirmation differs", u"pw12", u"abcd", u"abce", kOk, u"abce"},
+      {"the dialog is cancelled", u"", u"k3v9", u"", kCancel, u"k3v9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Store(c.current.empty() ? u"" : u"pw12");
+    Open();
+    machine.firmware.WatchFreedMemory(ElementBytes(c.watched));
+    if (!c.current.empty()) TypeInto(kCurrent, c.current);
+    if (!c.typed.empty()) TypeInto(kNew, c.typed);
+    if (!c.confirm.empty()) TypeInto(kConfirm, c.confirm);
+    Click(gPasswordPage, c.button);
+    Run([this] { ShowPage(home, nullptr); });
+    Settle();
+    Run([] {
+      FreePasswordPage();
+      BuildPasswordPage();
+    });
+    EXPECT_EQ(machine.firmware.FreedHolding(), 0u);
+    machine.firmware.WatchFreedMemory({});
+  }
+}
+
 // A check that cannot be made does not leave an earlier "accepted" standing.
 TEST_F(PasswordDialogTest, EveryValidationStartsAsInvalid) {
   Open();

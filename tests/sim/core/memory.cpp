@@ -1,7 +1,11 @@
 // The pool and whole pages, taken from the host's heap so that AddressSanitizer watches them.
 #include <sanitizer/asan_interface.h>
 
+#include <malloc.h>
+
+#include <algorithm>
 #include <cstdlib>
+#include <new>
 #include <unordered_map>
 
 #include "tests/sim/core/core.h"
@@ -18,6 +22,18 @@ std::unordered_map<void*, size_t> gPool;
 std::unordered_map<EFI_PHYSICAL_ADDRESS, UINTN> gPages;
 size_t gPoolBytes = 0;
 size_t gAllocationsUntilFailure = 0;
+
+// What freed blocks are searched for, and how many held it.
+// A plain array: the heap is freed into until the very end, after any vector would have gone.
+uint8_t gWatched[64];
+size_t gWatchedSize = 0;
+size_t gFreedHolding = 0;
+
+void InspectFreed(const void* block, size_t size) {
+  if (gWatchedSize == 0 || !block) return;
+  const auto* bytes = static_cast<const uint8_t*>(block);
+  if (std::search(bytes, bytes + size, gWatched, gWatched + gWatchedSize) != bytes + size) ++gFreedHolding;
+}
 
 bool FailsNow() { return gAllocationsUntilFailure != 0 && --gAllocationsUntilFailure == 0; }
 
@@ -40,6 +56,7 @@ EFI_STATUS EFIAPI FreePool(void* buffer) {
   const auto entry = gPool.extract(buffer);
   if (!entry) Misuse("FreePool of something that is not a live pool buffer");
   gPoolBytes -= entry.mapped();
+  InspectFreed(buffer, entry.mapped());
   std::free(static_cast<uint8_t*>(buffer) - kMisalignment);
   return EFI_SUCCESS;
 }
@@ -74,6 +91,27 @@ void ProvideMemory(EFI_BOOT_SERVICES& services) {
 
 size_t Firmware::PoolBlocks() const { return gPool.size(); }
 size_t Firmware::PoolBytes() const { return gPoolBytes; }
+void Firmware::WatchFreedMemory(Bytes pattern) {
+  if (pattern.size() > sizeof(gWatched)) Misuse("WatchFreedMemory of a pattern longer than 64 bytes");
+  gWatchedSize = pattern.size();
+  std::copy(pattern.begin(), pattern.end(), gWatched);
+  gFreedHolding = 0;
+}
+size_t Firmware::FreedHolding() const { return gFreedHolding; }
 void Firmware::FailAllocation(size_t nth) { gAllocationsUntilFailure = nth; }
 
 }  // namespace sim
+
+// The host's own heap, which the driver's containers take from here, is watched in the same way as the pool.
+void* operator new(size_t size) {
+  if (void* block = std::malloc(size ? size : 1)) return block;
+  std::abort();
+}
+void* operator new[](size_t size) { return operator new(size); }
+void operator delete(void* block) noexcept {
+  if (block) sim::InspectFreed(block, malloc_usable_size(block));
+  std::free(block);
+}
+void operator delete[](void* block) noexcept { operator delete(block); }
+void operator delete(void* block, size_t) noexcept { operator delete(block); }
+void operator delete[](void* block, size_t) noexcept { operator delete(block); }
