@@ -233,7 +233,6 @@ constexpr LAYOUT_PROPERTY kFrameRows[] = {
     {frame_key::kTabBar, {Property::Width, 749}},
     {frame_key::kTabBar, {Property::Height, 29}},
     {frame_key::kTabBar, {kHorizontalListSpacing, 24}},
-    {frame_key::kTabBar, {Property::HorizontalListActivateOnFocus, 1}},
     EndOfNode(frame_key::kTabBar),
     {frame_key::kTab, {Property::Height, 29}},
     {frame_key::kTab, {Property::Width, 120}},
