@@ -113,7 +113,8 @@ void PresentPage(MENU_NODE& node) {
     InitNodeWidgets(node, InitPass::Bind);
     InitNodeWidgets(node, InitPass::Fill);
   }
-  if (gAdvancedFrame) ApplyDirtyLevel(*gAdvancedFrame);
+  // Only the page that opens has changed; what else of the frame is dirty follows at its next refresh.
+  ApplyDirtyLevel(node);
   gPageChanging = false;
   if (gShownEnginePage != &node) gPreviousEnginePage = gShownEnginePage;
   gShownEnginePage = &node;

@@ -38,9 +38,7 @@ def still(machine) -> None:
 def tab(machine, key: str, first: str) -> None:
     """Slides to the next tab and waits until it lies still, with the focus on its first question."""
     machine.press(key)
-    # The page is shown, and its question focused, as the slide starts and again as it ends.
-    for _ in range(2):
-        wait_for_focus(machine, first)
+    wait_for_focus(machine, first)
     still(machine)
 
 

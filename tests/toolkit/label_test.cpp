@@ -60,6 +60,36 @@ TEST_F(LabelTest, AutoHeightFitsTheTextAndKeepsTheFixedHeight) {
   EXPECT_EQ(view.GetHeight(), 0);
 }
 
+// A page re-reads every row when it opens; a row whose text and state stay as they were is not drawn again.
+TEST_F(LabelTest, TheSameTextAndStateAgainKeepItsPicture) {
+  auto& label = Add<CLabel>(SkIRect::MakeXYWH(20, 20, 300, 40), kLook);
+  label.SetEditKind(ValueType::ReadOnlyText);
+  label.SetDisplayValue(std::u16string(u"Boot priority"));
+  Start();
+  PixelAt(0, 0);
+  const CView& text = label.GetTextView();
+  ASSERT_FALSE(text.NeedsRender());
+  ASSERT_FALSE(label.GetView()->NeedsRender());
+
+  label.SetDisplayValue(std::u16string(u"Boot priority"));
+  label.SetState(WidgetState::Normal);
+  EXPECT_FALSE(text.NeedsRender());
+  EXPECT_FALSE(label.GetView()->NeedsRender());
+
+  label.SetDisplayValue(std::u16string(u"Boot order"));
+  EXPECT_EQ(label.GetTextControl().GetText(), u"Boot order");
+  EXPECT_TRUE(text.NeedsRender());
+  label.SetState(WidgetState::Disabled);
+  EXPECT_TRUE(label.GetView()->NeedsRender());
+  label.SetState(WidgetState::Hidden);
+  EXPECT_FALSE(label.GetView()->IsVisible());
+  label.SetState(WidgetState::Hidden);
+  label.GetView()->SetVisible(true);
+  // Shown by someone else, it hides again at its own state.
+  label.SetState(WidgetState::Hidden);
+  EXPECT_FALSE(label.GetView()->IsVisible());
+}
+
 TEST_F(LabelTest, ClickIsToldUnlessDisabledAndEachStateHasItsColours) {
   auto& label = Add<CLabel>(SkIRect::MakeXYWH(20, 20, 300, 40), kLook);
   label.SetEditKind(ValueType::ReadOnlyText);

@@ -165,6 +165,29 @@ TEST_F(PageContainerTest, SlideComesFromTheRightAndAlwaysEndsAtHome) {
   }
 }
 
+// While it slides the page is drawn from one picture of its rows; a row that changes meanwhile still shows as it is.
+TEST_F(PageContainerTest, ASlidingPageShowsItsRowsAsTheyAreNow) {
+  constexpr SkColor kChanged = 0xff803020;
+  Start();
+  CPageContainer& page = AddPage(Root());
+  CWidget& item = AddItem(page, 10);
+  const auto pixel = [this](int x, int y) {
+    redraw.Update();
+    return redraw.GetScreenBitmap().getColor(x, y);
+  };
+  page.StartSlideAnimation();
+  Settle(300ms);
+  const int left = page.GetView()->GetLeft();
+  ASSERT_GT(left, 0);
+  ASSERT_LT(left, 500);
+  EXPECT_EQ(pixel(left + 50, 30), 0xff2a3440u);
+  item.GetView()->SetBackgroundColor(kChanged);
+  EXPECT_EQ(pixel(left + 50, 30), kChanged);
+  Settle(200ms);
+  EXPECT_FALSE(page.IsSliding());
+  EXPECT_EQ(pixel(50, 30), kChanged);
+}
+
 TEST_F(PageContainerTest, PageThatGoesInTheMiddleOfItsSlideLetsValuesRefreshAgain) {
   Start();
   auto& page = AddPage(Root());

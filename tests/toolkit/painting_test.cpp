@@ -55,6 +55,26 @@ TEST_F(PaintingTest, OnlyWhatChangedIsCopied) {
   EXPECT_EQ(machine.screen->ColorAt(50, 50), 0x0000ffu);
 }
 
+// A page hidden and shown again is not drawn anew, row by row; a row that changed while it was hidden shows as it is.
+TEST_F(PaintingTest, AHiddenViewKeepsThePicturesOfItsChildren) {
+  CView& page = AddBox(Root(), SkIRect::MakeXYWH(100, 100, 200, 100), SK_ColorBLUE);
+  CView& kept = AddBox(page, SkIRect::MakeXYWH(10, 10, 40, 40), SK_ColorRED);
+  CView& changed = AddBox(page, SkIRect::MakeXYWH(100, 10, 40, 40), SK_ColorRED);
+  Start();
+  Shown();
+  page.SetVisible(false);
+  Shown();
+  EXPECT_EQ(machine.screen->ColorAt(120, 120), machine.screen->ColorAt(10, 10));
+  changed.SetBackgroundColor(SK_ColorGREEN);
+  Shown();
+  EXPECT_FALSE(kept.NeedsRender());
+
+  page.SetVisible(true);
+  Shown();
+  EXPECT_EQ(machine.screen->ColorAt(120, 120), 0xff0000u);
+  EXPECT_EQ(machine.screen->ColorAt(210, 120), 0x00ff00u);
+}
+
 TEST_F(PaintingTest, TooManyAreasBecomeTheWholeScreen) {
   std::vector<CView*> boxes;
   for (int i = 0; i < 41; ++i) boxes.push_back(&AddBox(Root(), SkIRect::MakeXYWH(i * 10, 50, 10, 10), SK_ColorRED));

@@ -163,6 +163,8 @@ void CPageContainer::StartSlideAnimation() {
   // The request is for this slide. One made while it runs is for the next.
   fading_ = std::exchange(fade_out_requested_, false);
   if (fading_) view->SetVisible(true);
+  // While it moves, the page is drawn from one picture of all its rows.
+  view->SetSubtreeCaching(true);
   sliding_ = true;
   gPageAnimationIdle = false;
   PlaceDuringSlide(0);  // So that the page does not show at its end place first.
@@ -175,6 +177,7 @@ void CPageContainer::StopSlideAnimation() {
   const Ref view = GetView();
   slide_animation_.Stop();
   sliding_ = fading_ = false;
+  view->SetSubtreeCaching(false);
   view->SetAlpha(SK_AlphaOPAQUE);
   view->SetLeft(home_.x());
   view->SetTop(home_.y());
@@ -200,6 +203,7 @@ void CPageContainer::PlaceDuringSlide(double progress) {
 void CPageContainer::FinishSlide() {
   const Ref view = GetView();
   sliding_ = false;
+  view->SetSubtreeCaching(false);
   if (std::exchange(fading_, false)) {
     view->SetAlpha(SK_AlphaOPAQUE);
     view->SetVisible(false);

@@ -183,6 +183,9 @@ bool CView::EnsureCache() {
 }
 
 void CView::RenderToCache() {
+  // A hidden view keeps its pictures for when it shows again, so that a page opened again is not drawn anew; what
+  // changed meanwhile is still marked to be drawn. A view moved off the screen lets them go.
+  if (!visible_) return;
   if (IsOffScreen()) return ReleaseCaches();
   const Ref self = this;
   if (needs_render_ && options_.cached && EnsureCache()) DrawCache();

@@ -50,7 +50,10 @@ void CLabel::SetDisplayValue(Value value) {
   CWidget::SetDisplayValue(value);
   if (given) {
     // A value that has no text of this kind must not leave the old one on the screen.
-    text_ = FormatValueText(value, edit_kind_, DisplayFormat::SignedDecimal).value_or(u"");
+    std::u16string formatted = FormatValueText(value, edit_kind_, DisplayFormat::SignedDecimal).value_or(u"");
+    // The text shown already keeps its place and its picture.
+    if (!formatted.empty() && formatted == text_) return;
+    text_ = std::move(formatted);
     CView& text = GetTextView();
     if (!text_.empty() && fixed_height_ != 0) {
       if (!text.Options().auto_height) text.SetHeight(fixed_height_);

@@ -42,9 +42,11 @@ CWidget::CWidget(CView& view)
 
 void CWidget::SetState(WidgetState state) {
   const Ref view = GetView();
-  state_ = state;
-  view->SetVisible(state != WidgetState::Hidden);
+  const bool visible = state != WidgetState::Hidden;
+  // The same state again changes nothing on the screen: a page that re-reads its rows is not drawn anew for it.
+  const bool unchanged = std::exchange(state_, state) == state && view->IsVisible() == visible;
   view->Options().enabled = state == WidgetState::Normal;
+  if (!unchanged) view->SetVisible(visible);
 }
 
 void CWidget::RefreshVisualState() {

@@ -22,6 +22,7 @@
 #include "resources/string_ids.h"
 #include "tests/support/sim_board.h"
 #include "tests/support/stored_options.h"
+#include "toolkit/containers/page_container.h"
 #include "toolkit/core/application.h"
 #include "toolkit/core/redraw_manager.h"
 #include "toolkit/core/root_control.h"
@@ -200,6 +201,16 @@ TEST_P(Frame, ArrowsAndThePointerSwitchTabs) {
   for (MENU_NODE* page = FindNodeByKey(gAdvancedFrame, frame_key::kPageList)->first_child; page; page = page->next) {
     if (page->View()) EXPECT_EQ(page->View()->IsVisible(), page == gShownEnginePage);
   }
+}
+
+// The arrow opens the next tab once: opened a second time, its page would stop sliding as soon as it began.
+TEST_P(Frame, AnArrowSlidesTheNextTabsPageIn) {
+  Press(sim::key::kRight);
+  CWidget* page = gShownEnginePage->widget.Get();
+  ASSERT_TRUE(page && (page->IsKindOf(&kPageContainerClass) || page->IsKindOf(&kSetupPageContainerClass)));
+  EXPECT_TRUE(static_cast<CPageContainer*>(page)->IsSliding());
+  Settle(1s);
+  EXPECT_FALSE(static_cast<CPageContainer*>(page)->IsSliding());
 }
 
 TEST_P(Frame, ASubPageHasABackRowAndItsTabReopensIt) {
