@@ -135,24 +135,6 @@ void BuildTabBar() {
   ApplyPropertyTable(*bar, kFrameLayout);
 }
 
-// The pages that most users open first are ready before they ask.
-constexpr EFI_FORM_ID kPrebuiltForms[] = {frame_form::kStartTab,
-                                          frame_form::kMonitor,
-                                          10010,
-                                          frame_form::kFavorites,
-                                          frame_form::kTool,
-                                          10015,
-                                          10017,
-                                          10018,
-                                          0xFFFF};
-
-void PrebuildPages() {
-  for (const EFI_FORM_ID form_id : kPrebuiltForms) {
-    if (form_id == 0xFFFF) break;
-    if (const PAGE_INFO* page = FindPageByFormId(form_id)) BuildSetupPageTree(page->id, page->id + 1);
-  }
-}
-
 TAB_ITEM_DATA* TabData(MENU_NODE& tab) {
   return tab.record_id == frame_record::kTab && tab.HasItem() ? static_cast<TAB_ITEM_DATA*>(tab.item->data.get())
                                                               : nullptr;
@@ -166,7 +148,6 @@ void BuildAdvancedFrame() {
   BuildTabBar();
   BuildFaqPopup();
   BuildHardwareMonitorPanel();
-  PrebuildPages();
   gBackHistoryDepth = 0;
   gLastNavigation = NavigationKind::Forward;
 }

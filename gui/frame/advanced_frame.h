@@ -91,7 +91,8 @@ inline MENU_NODE* gQyFaqPopup = nullptr;
 inline constexpr UINT8 kMonitorRefreshRows = 11;
 inline UINT8 gMonitorRefreshPosition = 0;
 
-// Builds the whole frame; once for each run of the graphical setup.
+// Builds the frame, without the engine pages; once for each run of the graphical setup. Each page's tree is built when
+// it is first opened (BuildSetupPageTree), once the frame has its widgets, so that the page gets its own only then.
 void BuildAdvancedFrame();
 // Releases the frame's widgets, nodes and items, when the graphical setup ends.
 void FreeAdvancedFrame();

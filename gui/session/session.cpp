@@ -25,6 +25,7 @@
 #include "gui/frame/neighbours.h"
 #include "gui/frame/tabs.h"
 #include "gui/menu/binding.h"
+#include "gui/menu/engine_pages.h"
 #include "gui/menu/layout.h"
 #include "gui/menu/page_display.h"
 #include "gui/menu/refresh.h"
@@ -90,12 +91,6 @@ UINT8 StoredSetupByte(size_t offset) {
 UINT8 CachedSetupByte(size_t offset) {
   const auto index = FindVariable(kSetupVariableName, kSetupVariableGuid);
   return index ? SetupByteAt(GetCachedVariable(*index), offset) : 0;
-}
-
-void GiveWidgets(MENU_NODE* page) {
-  if (!page) return;
-  CreateNodeWidgets(*page);
-  InitNodeWidgets(*page, InitPass::Bind);
 }
 
 void BuildBackdrop() {
@@ -209,18 +204,23 @@ void TraceTabs() {
   Trace("graphical setup: tabs of forms%a\n", forms.c_str());
 }
 
+// The frame gets its widgets before any engine page has a tree, and the start tab's page gets its own when its tab
+// opens it: the first frame costs only what it shows, and each page's widgets are made once.
 void ShowStartTab() {
   TraceTabs();
   gCurrentPage = gAdvancedFrame;
   gCurrentItem = gAdvancedFrame->HasItem() ? gAdvancedFrame->item : nullptr;
+  ShowPage(gAdvancedFrame, static_cast<MENU_ITEM*>(nullptr));
+  if (const PAGE_INFO* page = FindPageByFormId(frame_form::kStartTab)) BuildSetupPageTree(*page);
   const StartTab start = FindStartTab();
   if (start.page) {
     gShownEnginePage = start.page;
     if (start.page->HasItem()) gCurrentPageId = start.page->item->page_id;
   }
-  ShowPage(gAdvancedFrame, static_cast<MENU_ITEM*>(nullptr));
   HideTabPages();
   SelectTabByFormId(start.form_id);
+  // A tab that held the focus already has not opened its page.
+  if (start.page && start.page->HasItem() && !start.page->View()) OpenSetupPage(start.page->item->page_id);
   gCurrentFormId = start.form_id;
   if (CView* view = start.page ? start.page->View() : nullptr) {
     view->SetVisible(true);
@@ -244,21 +244,16 @@ void SignalSetupEnter() {
   ReportStatusCode(EFI_PROGRESS_CODE, kUserSetupCode);
 }
 
+// The pages get their widgets when they are first shown (ShowPage): each fills the screen, so one made beforehand would
+// only be drawn beneath the page in front.
 void BuildSessionPages() {
   BuildFrontPage();
-  GiveWidgets(gFrontPage);
   BuildMessageBoxPage();
-  GiveWidgets(gMessageBoxPage);
   BuildBootOrderPage();
-  GiveWidgets(gBootOrderPage);
   BuildPasswordPage();
-  GiveWidgets(gPasswordPage);
   BuildBootNowPage();
-  GiveWidgets(gBootNowPage);
   BuildOptionPopupPage();
-  GiveWidgets(gOptionPopupPage);
   BuildProgressPage();
-  GiveWidgets(gProgressPage);
   BuildBackdrop();
 }
 

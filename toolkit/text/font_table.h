@@ -7,9 +7,10 @@
 
 #include "platform/uefi/base.h"
 
-// Fills the table afresh. A file that is missing or is no font is left out.
+// Fills the table afresh with the board's font files; each is read when a text first needs it. A file that is missing
+// or is no font is passed over.
 void LoadGuiFonts();
 void ReleaseGuiFonts();
 
-// The font from the file `font_id` if that was loaded, else the table's first, else the built-in one.
+// The font from the file `font_id` if that loads, else the first of the table that does, else the built-in one.
 sk_sp<SkTypeface> ChooseTypeface(const std::optional<EFI_GUID>& font_id);

@@ -115,7 +115,8 @@ void RebindPageNode(MENU_NODE& page, const PAGE_INFO& info) {
   if (!expanded) return;
   ApplyPropertyTable(*body, kPageLayout);
   gSpecialRowsRebuilt = true;
-  page.dirty = dirty::kRebuild;
+  // A page that has no widgets yet gets them from the rebound rows when it is shown; there is nothing to make again.
+  if (page.View()) page.dirty = dirty::kRebuild;
 }
 
 void RebindPageNode(MENU_NODE& page) {

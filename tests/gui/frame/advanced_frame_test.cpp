@@ -243,6 +243,7 @@ TEST_P(Frame, ASubPageHasABackRowAndItsTabReopensIt) {
 
 TEST_P(Frame, ARetiredPageIsFoundNeitherByIdNorByForm) {
   const PAGE_INFO& tool = PageOfForm(frame_form::kTool);
+  BuildSetupPageTree(tool);
   ASSERT_TRUE(FindPageNodeByFormId(frame_form::kTool));
   RetireSetupPage(tool);
   EXPECT_EQ(FindPageNode(tool.id), nullptr);

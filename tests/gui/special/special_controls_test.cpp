@@ -123,13 +123,16 @@ TEST_F(SpecialTest, OpeningAPageAgainRemakesOnlyTheRowsOfItsTemplates) {
   EXPECT_EQ(between->item->control, info.controls[2]);
   EXPECT_EQ(Rows()[6], level);
   EXPECT_TRUE(gSpecialRowsRebuilt);
-  EXPECT_EQ(page.dirty, dirty::kRebuild);
+  // Without widgets yet, the page gets them from these rows when shown: there is nothing to make again.
+  EXPECT_NE(page.dirty, dirty::kRebuild);
   for (MENU_NODE* row : Rows()) EXPECT_EQ(row->parent, &body);
 
-  // Once more with nothing changed: the same rows in the same places.
+  // Once more with nothing changed, on the screen: the same rows in the same places, and the widgets made again.
+  ShowMainPage();
   RebindPageNode(page, info);
   EXPECT_EQ(Prompts(), ThenCounters({"Above", kFirstBoot, kSecondBoot, "Between", "Language", "HealthLimit", "Level",
                                      "When", "First", "Second"}));
+  EXPECT_EQ(page.dirty, dirty::kRebuild);
 }
 
 TEST_F(SpecialTest, AMergePointsEveryItemOfARowAtTheNewRecords) {
