@@ -49,7 +49,7 @@ TEST_P(FormsReplaced, TheShownPageIsRebuiltWithTheNewQuestions) {
   const EFI_HII_HANDLE card = machine.hii.Add(session_forms::kPackageList, nullptr);
   SendForm(card);
   ASSERT_EQ(gCurrentFormId, session_forms::form::kMain);
-  EXPECT_THAT(ShownTexts(), ElementsAre("Speed [0]", "Wiring"));
+  EXPECT_THAT(ShownTexts(), ElementsAre("Speed", "Wiring"));
   // The user is on the first row when the driver acts.
   machine.pointer->Click(MiddleOf(*ShownRows()[0]));
   Settle();
@@ -69,17 +69,17 @@ TEST_P(FormsReplaced, TheShownPageIsRebuiltWithTheNewQuestions) {
   ASSERT_NE(shown, nullptr);
   EXPECT_TRUE(shown->IsLive());
   EXPECT_EQ(shown->hii_handle, card);
-  EXPECT_THAT(ShownTexts(), ElementsAre("Speed [0]", "Width [0]", "Wiring"));
+  EXPECT_THAT(ShownTexts(), ElementsAre("Speed", "Width", "Wiring"));
   EXPECT_TRUE(HoldsFocus(*ShownRows()[0]));
 
   // The new rows work: the link leads to the second form, and Esc comes back.
   machine.pointer->Click(MiddleOf(*ShownRows()[2]));
   Settle();
   EXPECT_EQ(gCurrentFormId, card_changed_forms::form::kWiring);
-  EXPECT_THAT(ShownTexts(), ElementsAre("Lanes [0]"));
+  EXPECT_THAT(ShownTexts(), ElementsAre("Lanes"));
   Press(key::kEscape);
   EXPECT_EQ(gCurrentFormId, card_changed_forms::form::kMain);
-  EXPECT_THAT(ShownTexts(), ElementsAre("Speed [0]", "Width [0]", "Wiring"));
+  EXPECT_THAT(ShownTexts(), ElementsAre("Speed", "Width", "Wiring"));
   Leave();
   EXPECT_THAT(results, ElementsAre(EFI_SUCCESS));
 }
@@ -99,7 +99,7 @@ TEST_F(UserSession, ADriversPagesInTheFrameFollowItsNewForms) {
   ASSERT_TRUE(gInGraphicalSetup);
   ClickTab("Advanced");
   ClickRow("Card");
-  EXPECT_THAT(ShownTexts(), ElementsAre("Speed [0]", "Wiring"));
+  EXPECT_THAT(ShownTexts(), ElementsAre("Speed", "Wiring"));
 
   auto* const database = LocateProtocol<EFI_HII_DATABASE_PROTOCOL>();
   const auto replace = [&](Bytes list) {
@@ -107,13 +107,13 @@ TEST_F(UserSession, ADriversPagesInTheFrameFollowItsNewForms) {
     Settle();
   };
   replace(card_changed_forms::kPackageList);
-  EXPECT_THAT(ShownTexts(), ElementsAre("Speed [0]", "Width [0]", "Wiring"));
+  EXPECT_THAT(ShownTexts(), ElementsAre("Speed", "Width", "Wiring"));
   Press(key::kEscape);
   EXPECT_THAT(ShownTexts(), testing::Contains("Card"));
 
   replace(session_forms::kPackageList);
   ClickRow("Card");
-  EXPECT_THAT(ShownTexts(), ElementsAre("Speed [0]", "Wiring"));
+  EXPECT_THAT(ShownTexts(), ElementsAre("Speed", "Wiring"));
 
   // The driver goes: the user is back on the tab, which links to it no more.
   ASSERT_EQ(database->RemovePackageList(database, card), EFI_SUCCESS);
