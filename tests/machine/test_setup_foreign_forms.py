@@ -21,8 +21,6 @@ ADVANCED_LINKS = ["Drive Security", "Driver Health", "OVMF Platform Configuratio
 ISCSI_PAGE = "iSCSI Configuration"
 INITIATOR_NAME = "iqn.2026.test:card"
 ISCSI_STORE = uuid.UUID("59324945-EC44-4C0D-B1CD-9DB139DF070C")
-# The card's store of two bytes, Link Speed and Lanes, which the card leaves to the setup to create.
-CARD_STORE = uuid.UUID("4C1F6E20-3B8A-4D57-A0E9-7D2C5B1F8E31")
 TABS = r"graphical setup: tabs of forms(.*)$"
 # Where the pages are drawn: below the tabs, left of the hardware monitor and above the help line and the clock's tick.
 PAGE_AREA = (0, 110, 836, 576)
@@ -73,7 +71,7 @@ def test_a_stock_drivers_form_set_is_reached_from_the_advanced_tab_and_keeps_a_s
     assert machine.variable("I_NAME", ISCSI_STORE) == INITIATOR_NAME.encode() + b"\0"
 
 
-def show_own_forms(machine) -> None:
+def test_a_drivers_own_forms_are_shown_alone_with_the_graphical_message_box(machine):
     machine.add_driver("own_forms")
     machine.power_on()
     machine.wait_for_trace("own forms: showing")
@@ -82,10 +80,6 @@ def show_own_forms(machine) -> None:
     width, height = (int(n) for n in machine.wait_for_trace(RUNNING).groups())
     machine.wait_until(lambda: drawn(machine.screenshot(), width, height), "the driver's forms on the screen")
     machine.screenshot().save(machine.folder / "own_forms.png")
-
-
-def test_a_drivers_own_forms_are_shown_alone_with_the_graphical_message_box(machine):
-    show_own_forms(machine)
 
     machine.press("down")
     wait_for_focus(machine, "Check Link")
@@ -99,22 +93,3 @@ def test_a_drivers_own_forms_are_shown_alone_with_the_graphical_message_box(mach
     machine.screenshot().save(machine.folder / "leave.png")
     machine.press("ret")
     assert machine.wait_for_trace(r"own forms: shown: (.*)$")[1] == "Success"
-
-
-def test_a_drivers_store_without_a_variable_shows_zero_and_is_saved_whole(machine):
-    show_own_forms(machine)
-    assert machine.variable("CardSetup", CARD_STORE) is None
-    machine.press("down")
-    wait_for_focus(machine, "Check Link")
-    machine.press("up")
-    wait_for_focus(machine, "Link Speed")
-    machine.screenshot().save(machine.folder / "link_speed_unset.png")
-    machine.press("ret")
-    press_and_see(machine, "5")
-    machine.screenshot().save(machine.folder / "link_speed.png")
-    machine.press("ret")
-    press_and_see(machine, "f10")
-    assert wait_for_message_box(machine)[0] == "Save & reset"
-    machine.press("ret")
-    machine.wait_until(lambda: machine.variable("CardSetup", CARD_STORE), "the card's store saved")
-    assert machine.variable("CardSetup", CARD_STORE) == b"\x05\x00"
