@@ -6,19 +6,6 @@
 #include "engine/variables/orders.h"
 #include "engine/variables/storage.h"
 
-namespace {
-
-// A form set's buffer store whose variable does not exist yet. The engine's own variables are left out: an absent one
-// of those means something of its own.
-bool IsAbsentBufferStore(VariableIndex index, Bytes stored) {
-  const VARIABLE_INFO* info = GetVariableInfo(index);
-  if (!stored.empty() || !info || !info->hii_handle || info->size == 0) return false;
-  if (info->flags & (VARIABLE_FLAG_NAME_VALUE | VARIABLE_FLAG_SCRATCH)) return false;
-  return !IsAmong(index, kAlwaysPlainVariables);
-}
-
-}  // namespace
-
 VariableCache gVariableCache;
 VariableCache gOptimalDefaults;
 VariableCache gManufacturingDefaults;
@@ -69,8 +56,7 @@ EFI_STATUS VariableCache::Read(VariableIndex index, UINT32 offset, MutableBytes 
   if (!Entry(index) || out.empty()) return EFI_INVALID_PARAMETER;
   if (Value(index).empty()) {
     const VARIABLE_INFO& info = *GetVariableInfo(index);
-    Assign(index,
-           info.flags & VARIABLE_FLAG_SCRATCH ? Buffer(info.size) : CacheValue(index, ReadVariableByIndex(index)));
+    Assign(index, info.flags & VARIABLE_FLAG_SCRATCH ? Buffer(info.size) : ReadVariableByIndex(index));
   }
   const Bytes value = Value(index);
   if (value.empty()) return EFI_INVALID_PARAMETER;
@@ -155,13 +141,6 @@ void AnnounceValueChange(VariableIndex index) {
   gValuesChanged = true;
 }
 
-Buffer CacheValue(VariableIndex index, Buffer stored, Bytes defaults) {
-  if (!IsAbsentBufferStore(index, stored)) return stored.empty() ? ToBuffer(defaults) : stored;
-  Buffer value(std::max<size_t>(GetVariableInfo(index)->size, defaults.size()));
-  CopyBytes(value, defaults);
-  return value;
-}
-
 Buffer GetCachedVariable(VariableIndex index) { return ToBuffer(gVariableCache.Value(index)); }
 
 Buffer GetVariableCachedOrRead(VariableIndex index) {
@@ -201,7 +180,7 @@ EFI_STATUS BuildVariableCache(const VariableCache* defaults) {
   for (VariableIndex index = 0; index < VariableCount(); ++index) {
     Buffer value = ReadVariableByIndex(index);
     if (index == var::kDynamicPageCount) CarryOverDynamicPageCount(value);
-    value = CacheValue(index, std::move(value), defaults ? defaults->Value(index) : Bytes());
+    if (value.empty() && defaults) value = ToBuffer(defaults->Value(index));
     ShowInactiveAsDisabled(index, value);
     built.Assign(index, value);
   }

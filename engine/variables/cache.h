@@ -91,11 +91,6 @@ EFI_STATUS SetVariableValue(VariableIndex index, UINT32 offset, Bytes value);
 // Runs the hook and sets gValuesChanged, unless the variable is the engine's own bookkeeping.
 void AnnounceValueChange(VariableIndex index);
 
-// What the working cache holds for a variable read as `stored`; `defaults` stands in for a value that is not stored.
-// A form set's buffer store whose variable does not exist yet starts as zeros of its declared size, with the defaults
-// over them: its questions then show a value, and a save writes the whole store.
-Buffer CacheValue(VariableIndex index, Buffer stored, Bytes defaults = {});
-
 // Copies of a whole value; empty when there is none.
 Buffer GetCachedVariable(VariableIndex index);
 Buffer GetVariableCachedOrRead(VariableIndex index);

@@ -100,7 +100,7 @@ std::vector<VariableIndex> LoadNewVariables(VariableIndex first) {
   std::vector<VariableIndex> unstored;
   for (VariableIndex index = first; index < VariableCount(); ++index) {
     const Buffer stored = ReadVariableByIndex(index);
-    gVariableCache.Assign(index, CacheValue(index, stored));
+    gVariableCache.Assign(index, stored);
     SetBothDefaults(index, stored);
     if (stored.empty()) unstored.push_back(index);
   }

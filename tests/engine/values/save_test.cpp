@@ -2,7 +2,6 @@
 
 #include "engine/values/config_routing.h"
 #include "engine/values/config_strings.h"
-#include "engine/variables/defaults.h"
 #include "platform/uefi/global_variables.h"
 #include "platform/variables.h"
 #include "tests/engine/values/adapter.h"
@@ -90,24 +89,6 @@ TEST_F(Saving, AFailedWriteIsReportedOnlyWhenItLosesAChange) {
   adapter.route_result = EFI_SUCCESS;
   EXPECT_EQ(SaveAllValues(), EFI_SUCCESS);
   EXPECT_THAT(adapter.port, ElementsAre(1, 2));
-}
-
-TEST_F(Saving, AStoreWithoutAVariableStartsAsZerosAndIsSavedWhole) {
-  EnterSetup();
-  EXPECT_THAT(Shown(question::kCount), ElementsAre(0));
-  Change(question::kCount, {5});
-  EXPECT_EQ(SaveAllValues(), EFI_SUCCESS);
-  EXPECT_EQ(ReadVariable(spare_store::kName, spare_store::kGuid), (Buffer{0, 5, 0}));
-}
-
-TEST_F(Saving, AStoredVariableIsKeptAsReadWhateverItsSize) {
-  EnterSetup();
-  for (const Buffer& stored : {Buffer{7}, Buffer{1, 2, 3, 4}}) {
-    SCOPED_TRACE(stored.size());
-    ASSERT_EQ(WriteVariable(spare_store::kName, spare_store::kGuid, kStoredRuntime, stored), EFI_SUCCESS);
-    ASSERT_EQ(ReloadSetupData(), EFI_SUCCESS);
-    EXPECT_EQ(GetCachedVariable(Question(question::kCount).variable), stored);
-  }
 }
 
 TEST_F(Saving, ADiscardGoesBackToTheLastSaveLanguageIncluded) {
