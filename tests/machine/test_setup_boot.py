@@ -39,7 +39,7 @@ def booted(machine, partitions) -> int:
 
 
 def open_boot_tab(machine) -> None:
-    """Right moves one tab on; every tab shows its page once or twice."""
+    """Right moves one tab on; every tab shows its page, and then its first question takes the focus."""
     shown = None
     for _ in range(10):
         machine.press("right")
@@ -47,6 +47,7 @@ def open_boot_tab(machine) -> None:
             pass
         shown = form
         if shown == BOOT_TAB:
+            setup.wait_for_focus(machine)
             return
     raise AssertionError("the Boot tab was not reached")
 

@@ -59,7 +59,7 @@ def test_a_stock_drivers_form_set_is_reached_from_the_advanced_tab_and_keeps_a_s
     machine.press("down")
     wait_for_focus(machine, "iSCSI Initiator Name")
 
-    press_and_see(machine, "ret")
+    # The focused box takes the typing at once; Enter commits it.
     machine.type(INITIATOR_NAME)
     press_and_see(machine, "ret")
     machine.screenshot().save(machine.folder / "initiator_name.png")
