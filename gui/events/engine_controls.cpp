@@ -24,6 +24,7 @@
 #include "gui/menu/tree.h"
 #include "platform/services.h"
 #include "toolkit/core/application.h"
+#include "toolkit/core/focus_manager.h"
 #include "toolkit/core/view.h"
 
 namespace {
@@ -106,14 +107,6 @@ std::optional<size_t> RowPlace(MENU_NODE& page, const MENU_ITEM& item) {
   size_t place = 0;
   for (const MENU_NODE* row = body->first_child; row != node; row = row->next) ++place;
   return place;
-}
-
-CView* FirstFocusableIn(CView& view) {
-  if (view.IsVisible() && view.Options().focusable) return &view;
-  for (const Ref<CView>& child : view.Children()) {
-    if (CView* found = child->IsVisible() ? FirstFocusableIn(*child) : nullptr) return found;
-  }
-  return nullptr;
 }
 
 // The rows were made again, and the focus went with the widgets of the old ones. It goes to the row that now stands

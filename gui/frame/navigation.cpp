@@ -59,14 +59,6 @@ EFI_FORM_ID TopFormOf(PageId page) {
   return info ? info->form_id : 0;
 }
 
-CView* FirstFocusableIn(CView& view) {
-  if (view.IsVisible() && view.Options().focusable) return &view;
-  for (const Ref<CView>& child : view.Children()) {
-    if (CView* found = child->IsVisible() ? FirstFocusableIn(*child) : nullptr) return found;
-  }
-  return nullptr;
-}
-
 // The row of the page's body whose control the page item remembers; a leading back row is passed over.
 MENU_NODE* FindReturnFocusControl(MENU_NODE& page) {
   MENU_NODE* body = FindPageContainer(&page);

@@ -4,6 +4,14 @@
 
 #include "toolkit/core/redraw_manager.h"
 
+CView* FirstFocusableIn(CView& view) {
+  if (view.IsVisible() && view.Options().focusable) return &view;
+  for (const Ref<CView>& child : view.Children()) {
+    if (CView* found = child->IsVisible() ? FirstFocusableIn(*child) : nullptr) return found;
+  }
+  return nullptr;
+}
+
 ptrdiff_t CFocusManager::IndexOf(const CView* view) const {
   const auto node = std::find_if(nodes_.begin(), nodes_.end(), [&](const auto& entry) { return entry.view == view; });
   return view && node != nodes_.end() ? node - nodes_.begin() : -1;

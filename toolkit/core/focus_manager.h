@@ -7,6 +7,10 @@
 
 #include "toolkit/core/view.h"
 
+// The first shown view in the subtree, the view itself included, that is marked as able to take the focus; null when
+// there is none.
+CView* FirstFocusableIn(CView& view);
+
 enum class FocusStep { Previous = 1, Next, First, Last, LastFocusable, FirstFocusable, Current };
 
 class CFocusManager {
