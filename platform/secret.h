@@ -42,6 +42,15 @@ struct WipingAllocator {
   }
 };
 
+// Wipes all the room that a string holds, beyond its end too, and leaves it empty with that room, so that typing
+// into it again does not move it.
+template <typename String>
+void WipeWholeRoom(String& text) {
+  text.resize(text.capacity());
+  Wipe({reinterpret_cast<uint8_t*>(text.data()), text.size() * sizeof(text[0])});
+  text.clear();
+}
+
 // Bytes of a password, as stored or compared.
 using SecretBuffer = std::vector<uint8_t, WipingAllocator<uint8_t>>;
 
@@ -53,10 +62,7 @@ struct SecretText : std::basic_string<char16_t, std::char_traits<char16_t>, Wipi
   SecretText& operator=(const SecretText&) = delete;
   SecretText(SecretText&&) = default;
   SecretText& operator=(SecretText&&) = default;
-  ~SecretText() {
-    resize(capacity());
-    Wipe({reinterpret_cast<uint8_t*>(data()), size() * sizeof(char16_t)});
-  }
+  ~SecretText() { WipeWholeRoom(*this); }
 
   operator std::u16string_view() const { return {data(), size()}; }
 };

@@ -204,13 +204,6 @@ void OfferCurrentRow(MENU_NODE& root, bool offered) {
   }
 }
 
-// Wipes the whole room of a row's text, and leaves it empty with that room, so that typing does not move it.
-void WipeTypedText(std::u16string& text) {
-  text.resize(text.capacity());
-  Wipe({reinterpret_cast<uint8_t*>(text.data()), text.size() * sizeof(char16_t)});
-  text.clear();
-}
-
 // The bytes that are stored for `text`: encoded where the question wants it, else as typed.
 SecretBuffer StoredForm(const CONTROL_INFO& control, std::u16string_view text, size_t width) {
   if (NeedsPasswordEncoding(control)) {
@@ -341,7 +334,7 @@ void PreparePasswordDialog(MENU_NODE& root, const MENU_ITEM& control_item) {
       item.data.reset();
       // Room for the longest password from the start: a text that grew would leave its old block unwiped.
       std::u16string& text = TypedText(item);
-      WipeTypedText(text);
+      WipeWholeRoom(text);
       if (item.control) text.reserve(MaxLength(*item.control));
     }
     if (node.record_id == own::kCurrent && item.control) gPasswordInstalled = HasStoredPassword(*item.control);
@@ -408,7 +401,7 @@ void ClearPasswordEntries(MENU_NODE& node) {
   for (const UINT32 id : kEntryRows) {
     MENU_NODE* row = FindOwn(node, id);
     if (!row || !row->HasItem()) continue;
-    WipeTypedText(TypedText(*row->item));
+    WipeWholeRoom(TypedText(*row->item));
     RaiseDirtyLevel(row->dirty, dirty::kValue);
   }
 }
