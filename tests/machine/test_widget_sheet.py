@@ -26,7 +26,7 @@ PAGES = 3  # As the sheet has them; Page Down shows the next.
 def cells(trace: str, page: int = 1) -> list[dict]:
     """The cells of the page as the trace last named them."""
     starts = list(re.finditer(rf"widget sheet: page {page}\s*$", trace, re.MULTILINE))
-    shown = trace[starts[-1].end() :].split("widget sheet: page ", 1)[0]
+    shown = trace[starts[-1].end() :].split(f"widget sheet: page {page} has ", 1)[0]
     return [
         {"act": int(act), "box": (int(x), int(y), int(x) + int(w), int(y) + int(h)), "name": f"{name} {state}"}
         for _, act, x, y, w, h, name, state in CELL.findall(shown)
@@ -103,8 +103,9 @@ def test_the_sheet_follows_keys_and_tablet_and_looks_as_simulated(machine, width
     machine.move_pointer(0, height - 1)
     for page in range(2, PAGES + 1):
         machine.press("pgdn")
-        machine.wait_for_trace(rf"widget sheet: page {page}\s*$")
+        count = int(machine.wait_for_trace(rf"widget sheet: page {page} has (\d+) cells")[1])
         sheet = cells(machine.trace, page)
+        assert len(sheet) == count
         assert sheet[2]["act"] != LASTING
         machine.press("tab", "down")
         simulated = simulated_twin(width, height, page)

@@ -46,6 +46,8 @@ class SheetPages final : public CControl {
             static_cast<unsigned>(cell.act), cell.body.x(), cell.body.y(), cell.body.width(), cell.body.height(),
             cell.class_name, cell.state);
     }
+    // The listing of a page closes with its count, so that a reader knows when it has all of it.
+    Trace("widget sheet: page %d has %u cells\n", page + 1, static_cast<unsigned>(cells.size()));
     CApplication::GetInstance().FocusFirst();
   }
 
