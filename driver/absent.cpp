@@ -8,10 +8,12 @@
 #include "gui/dialogs/modal_dialogs.h"
 #include "gui/dialogs/option_popup.h"
 #include "gui/dialogs/password_dialog.h"
+#include "gui/easy/easy_page.h"
 #include "gui/events/menu_events.h"
 #include "gui/events/outside.h"
 #include "gui/exit/exit_actions.h"
 #include "gui/exit/outside.h"
+#include "gui/fans/fan_profiles.h"
 #include "gui/frame/advanced_frame.h"
 #include "gui/frame/neighbours.h"
 #include "gui/menu/page_display.h"
@@ -107,3 +109,11 @@ void LoadFavorites() {}
 EFI_STATUS StartQyFlash(UINTN, UINTN, UINTN) { return EFI_UNSUPPORTED; }
 // OnScreenKeyboardClaimsPoint: bool (INT32 x, INT32 y)
 bool OnScreenKeyboardClaimsPoint(INT32, INT32) { return false; }
+
+// The fans' profiles: without them no fan is programmed and the pages show no curve.
+EFI_STATUS BuildFanProfiles() { return EFI_NOT_FOUND; }
+std::array<FAN_PROFILE, 2>* ActiveFanProfiles() { return nullptr; }
+void LoadFanProfile(UINT32, UINT32) {}
+void ApplyFanSetting(UINT32, UINT32, const UINT32*, UINT32, UINT8) {}
+// The easy page's fan panel
+void RefreshEasyFanPreview() {}
