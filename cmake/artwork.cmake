@@ -12,6 +12,7 @@ set(IMAGE_PACKAGE ${GENERATED_DIR}/image_package.bin)
 file(GLOB drawings CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/board/artwork/package/*.svg)
 
 # Each animation is one drawing, <first id>_<subject>.svg, whose frames the build writes under the ids that follow.
+# The product steps through this many frames of a fan (image::kFanFrameCount).
 set(ANIMATION_FRAME_COUNT 28)
 file(GLOB animations CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/board/artwork/animations/*.svg)
 foreach(animation ${animations})
