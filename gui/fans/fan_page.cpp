@@ -204,9 +204,8 @@ constexpr int kCurveHeight = 266;
       {key, {Property::HoverFocusedTextColor, look::kFocusedText}},                                               \
       {key, {Property::DisabledTextColor, look::kDisabledText}}, {key, {Property::Background, look::kFace}},      \
       {key, {Property::FocusedBackground, look::kAccent}}, {key, {Property::HoverBackground, look::kFaceHover}},  \
-      {key, {Property::HoverFocusedBackground, look::kFaceHoverFocused}},                                         \
-      {key, {Property::DisabledBackground, look::kFaceDisabled}}, {                                               \
-    key, { Property::ButtonWrapText, 1 }                                                                          \
+      {key, {Property::HoverFocusedBackground, look::kFaceHoverFocused}}, {                                       \
+    key, { Property::DisabledBackground, look::kFaceDisabled }                                                    \
   }
 
 #define FAN_BOX(key, left, top, width, height)                                                   \
@@ -243,7 +242,7 @@ constexpr LAYOUT_PROPERTY kFanPageLayout[] = {
     FAN_BUTTON_LOOK(key::kOptimizeAll, 13),
     EndOfNode(key::kOptimizeAll),
     FAN_BOX(key::kColumnSeparator, 0, 35, 128, 10),
-    {key::kColumnSeparator, {Property::Background, look::kSeparator}},
+    {key::kColumnSeparator, {Property::TextColor, look::kSeparator}},
     {key::kColumnSeparator, {Property::Focusable, 0}},
     EndOfNode(key::kColumnSeparator),
     FAN_BOX(key::kFanList, 0, 45, 128, 287),
@@ -534,7 +533,6 @@ void ApplyShownFan() {
   PixelsToCurve(points.data());
   ApplyFanSetting(fan->fan_id, static_cast<UINT32>(container->GetMode()), points.data(), container->variant,
                   container->fan_off ? 1 : 0);
-  Trace("graphical setup: fan %u set to mode %u\n", fan->fan_id, static_cast<UINT32>(container->GetMode()));
   if (FindFanCurve(fan->name)) RefreshEasyFanPreview();
 }
 
@@ -649,6 +647,8 @@ void FreeFanPage() {
 
 void BuildFanPage() {
   gFanPage = BuildPageNodes(gPageNodes, kFanPageRecords, kFanPageLayout, FanPageItem);
+  // The root hears the keys that no control took: Esc leaves the page.
+  if (gFanPage) gFanPage->interactive = true;
   MENU_NODE* list = Node(key::kFanList);
   MENU_NODE* area = Node(key::kChartArea);
   const UINT64 fans = std::min<UINT64>(gBoardProfile.fan_count, std::size(kFanTable));

@@ -132,6 +132,9 @@ void ApplyFanSetting(UINT32 fan_id, UINT32 mode, const UINT32 points[10], UINT32
     StoreManualCurve(fields, drive, curve);
   }
 
+  Trace("graphical setup: fan %u in mode %u: \"KFan\" control %u mode %u, curve %u/%u %u/%u %u/%u\n", fan_id, mode,
+        static_cast<UINT32>(fields.control), fields.mode, fields.lower_temperature[drive], fields.lower_duty[drive],
+        fields.middle_temperature[drive], fields.middle_duty[drive], fields.upper_temperature, fields.upper_duty);
   if (!chip) return;
   FanChip programs(*chip);
   if (*fan == 0) {
