@@ -1,6 +1,8 @@
 // The fan control page: what it shows of the fans, and that only the user's choices reach the settings and the chip.
 #include "gui/fans/fan_page.h"
 
+#include "board/fan_optimizer/fan_optimizer.h"
+#include "gui/frame/neighbours.h"
 #include "gui/pages/front_pages.h"
 #include "tests/gui/fans/fans_fixture.h"
 #include "toolkit/containers/fan_curve_container.h"
@@ -14,6 +16,7 @@ constexpr UINT32 kSilentKey = 43026;
 constexpr UINT32 kFanOffKey = 43030;
 constexpr UINT32 kUndoKey = 43033;
 constexpr UINT32 kApplyKey = 43080;
+constexpr UINT32 kOptimizeAllKey = 43015;
 
 TEST(FanChartPixels, RunFromTheLeftAndFromTheTop) {
   const struct {
@@ -72,6 +75,14 @@ TEST_F(FanPage, OpeningShowsBothFansAndWritesNothing) {
     CApplication::GetInstance().SetFocus(NodeAt(key).widget->GetView());
     Draw();
   }
+  // The focus on the list greys the chart's controls, and choosing the fan shows its chart again.
+  CApplication::GetInstance().SetFocus(Fans()[0]->widget->GetView());
+  Draw();
+  machine.screen->SavePng("fan_page_list_focus");
+  EXPECT_TRUE(NodeAt(kManualKey).widget->greyed_look);
+  machine.keyboard->Press(sim::key::kEnter);
+  Draw();
+  EXPECT_EQ(Chart(0).GetView()->IsVisible(), true);
   EXPECT_THAT(chip.Take(), testing::IsEmpty());
   EXPECT_EQ(ToBuffer(WorkingCopy(kFanSettingsName)), working);
   EXPECT_EQ(*ReadVariable(kFanSettingsName, kFanSettingsGuid), stored);
@@ -125,6 +136,30 @@ TEST_F(FanPage, UndoRestoresTheFanOffChoice) {
   Press(kApplyKey);
   EXPECT_EQ(Settings().chassis_fan_off, 1);
   EXPECT_EQ(Settings().chassis_control, FanControl::Voltage);
+}
+
+// The toolbar's button shows its tip under the pointer and opens the page when chosen.
+TEST_F(FanPage, TheToolbarButtonOpensThePage) {
+  MENU_ITEM button;
+  const Value entered = NumberValue(0);
+  OnFanButton(button, &entered);
+  EXPECT_EQ(gFanPage, nullptr);
+  OnFanButton(button, nullptr);
+  ASSERT_NE(gFanPage, nullptr);
+  EXPECT_EQ(gShownPage, gFanPage);
+}
+
+// The charts follow the new calibration: the chassis fan now turns from 25 % (duty 64) instead of 51.
+TEST_F(FanPage, OptimizeAllShowsTheCurvesOfTheNewCalibration) {
+  ASSERT_EQ(machine.firmware.LoadDriver(board::FanOptimizerEntry, {{0xB0A2F, 2}}), EFI_SUCCESS);
+  OpenFanPage();
+  Draw();
+  EXPECT_EQ(Chart(1).block.minimum_duty, 51u);
+  Press(kOptimizeAllKey);
+  Draw();
+  EXPECT_EQ(Chart(1).block.minimum_duty, 64u);
+  EXPECT_EQ((*ActiveFanProfiles())[1].curves[kManualCurve].duty[0], 64u);
+  EXPECT_THAT(chip.Writes(), testing::IsEmpty());
 }
 
 }  // namespace
