@@ -11,6 +11,7 @@
 #include "gui/easy/easy_page.h"
 #include "gui/events/menu_events.h"
 #include "gui/fans/fan_images.h"
+#include "gui/fans/fan_programming.h"
 #include "gui/frame/advanced_frame.h"
 #include "gui/frame/neighbours.h"
 #include "gui/menu/binding.h"
@@ -343,13 +344,6 @@ std::array<ShownFan, 2> gShownFans;
 size_t gShownFanCount = 0;
 MENU_NODE* gCurrentFanCurve = nullptr;
 
-// Rounds as the design's single-precision arithmetic does, but never past the ends of a UINT32.
-UINT32 Truncated(float value) {
-  constexpr float kLargest = 4294967040.0f;
-  if (!(value > 0)) return 0;
-  return value >= kLargest ? UINT32_MAX : static_cast<UINT32>(value);
-}
-
 MENU_NODE* Node(UINT32 node_key) { return gFanPage ? FindNodeByKey(gFanPage, node_key) : nullptr; }
 CWidget* WidgetOf(UINT32 node_key) {
   MENU_NODE* node = Node(node_key);
@@ -610,7 +604,8 @@ void AddFanCurve(MENU_NODE& area, ShownFan& fan, const FAN_PROFILE& active) {
   for (UINT32 i = 0; i < 5; ++i) {
     const UINT32 point_key = key::kFirstPoint + i;
     const UINT32 x = manual.temperature[i] <= 100 ? manual.temperature[i] * kChartWidth / 100 : kChartWidth;
-    const UINT32 percent = Truncated(static_cast<float>(std::min<UINT32>(manual.duty[i], 255)) * 100 / 255 + 0.5f);
+    const UINT32 percent =
+        TruncateToUnsigned(static_cast<float>(std::min<UINT32>(manual.duty[i], 255)) * 100 / 255 + 0.5f);
     const INT32 y = static_cast<INT32>(kChartHeight) - static_cast<INT32>(percent * kChartHeight / 100);
     const LAYOUT_PROPERTY rows[] = {
         {point_key, {Property::Left, static_cast<INT32>(x)}},
@@ -718,7 +713,8 @@ void OnFanModeButton(MENU_ITEM& item, const Value*) {
   container->GetView()->Invalidate();
   ShowFanOffValue(container->fan_off);
   ShowFanOffOption(container->block.fan_off_capable != 0, mode);
-  SetUndoApplyDisabled(!(mode == kFanManual && container->modified && HasManualEdit(*container)));
+  const bool edited = mode == kFanManual && container->modified && HasManualEdit(*container);
+  SetUndoApplyDisabled(!edited);
   ApplyShownFan();
 }
 
@@ -818,18 +814,18 @@ void OnFanPageExit(MENU_ITEM&, const Value*) {
 
 void CurveToPixels(UINT32 curve[10], UINT32 width, UINT32 height) {
   for (size_t i = 0; i < 5; ++i) {
-    curve[i] = Truncated(static_cast<float>(width) * static_cast<float>(curve[i]) / 100 + 0.5f);
-    const UINT32 percent = Truncated(static_cast<float>(curve[i + 5]) * 100 / 255 + 0.5f);
-    curve[i + 5] = Truncated(static_cast<float>(height) - static_cast<float>(percent) * height / 100 + 0.5f);
+    curve[i] = TruncateToUnsigned(static_cast<float>(width) * static_cast<float>(curve[i]) / 100 + 0.5f);
+    const UINT32 percent = TruncateToUnsigned(static_cast<float>(curve[i + 5]) * 100 / 255 + 0.5f);
+    curve[i + 5] = TruncateToUnsigned(static_cast<float>(height) - static_cast<float>(percent) * height / 100 + 0.5f);
   }
 }
 
 void PixelsToCurve(UINT32 curve[10]) {
   for (size_t i = 0; i < 5; ++i) {
-    curve[i] = Truncated(static_cast<float>(curve[i]) * 100 / kChartWidth + 0.5f);
+    curve[i] = TruncateToUnsigned(static_cast<float>(curve[i]) * 100 / kChartWidth + 0.5f);
     const float rise = static_cast<float>(kChartHeight) - static_cast<float>(curve[i + 5]);
-    const UINT32 percent = Truncated(rise * 100 / kChartHeight + 0.5f);
-    curve[i + 5] = Truncated(static_cast<float>(percent) * 255 / 100 + 0.5f);
+    const UINT32 percent = TruncateToUnsigned(rise * 100 / kChartHeight + 0.5f);
+    curve[i + 5] = TruncateToUnsigned(static_cast<float>(percent) * 255 / 100 + 0.5f);
   }
 }
 

@@ -132,14 +132,20 @@ std::optional<FAN_INPUTS> ReadFanInputs(Bytes settings, Bytes config, std::optio
   return in;
 }
 
+UINT32 TruncateToUnsigned(float value) {
+  constexpr float kLargest = 4294967040.0f;  // The largest float below 2^32.
+  if (!(value > 0)) return 0;
+  return value >= kLargest ? UINT32_MAX : static_cast<UINT32>(value);
+}
+
 UINT32 DutyOfPercent(UINT32 percent) {
   const float scaled = static_cast<float>(std::min(percent, kFullPercent)) * kFullDuty / kFullPercent;
-  return static_cast<UINT32>(scaled + 0.5f);
+  return TruncateToUnsigned(scaled + 0.5f);
 }
 
 UINT32 PercentOfDuty(UINT32 duty) {
   const float scaled = static_cast<float>(std::min(duty, kFullDuty)) * kFullPercent / kFullDuty;
-  return static_cast<UINT32>(scaled + 0.5f);
+  return TruncateToUnsigned(scaled + 0.5f);
 }
 
 void ClampManualTemperatures(UINT32 x[5], UINT8 x0) {

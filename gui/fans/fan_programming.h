@@ -35,6 +35,9 @@ FAN_PROFILE_SET InitialFanProfiles();
 // not give it.
 void MakeFanProfiles(FAN_PROFILE_SET& set, const FAN_INPUTS& inputs);
 
+// Truncates toward zero, as the curves' single-precision arithmetic does, without passing either end of a UINT32.
+UINT32 TruncateToUnsigned(float value);
+
 // Percent of full duty and back, rounded; percents above 100 count as 100.
 UINT32 DutyOfPercent(UINT32 percent);
 UINT32 PercentOfDuty(UINT32 duty);
