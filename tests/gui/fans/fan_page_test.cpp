@@ -117,6 +117,9 @@ TEST_F(FanPage, UndoRestoresTheFanOffChoice) {
   Draw();
   MENU_ITEM& chassis = *Fans()[1]->item;
   chassis.data->on_activate(chassis, nullptr);
+  // The chassis fan by voltage may stop, but only a manual curve says below which temperature.
+  EXPECT_TRUE(NodeAt(kFanOffKey).View()->IsVisible());
+  EXPECT_EQ(StateOf(kFanOffKey), WidgetState::Disabled);
   Press(kManualKey);
   Draw();
   machine.screen->SavePng("fan_page_manual");
@@ -160,6 +163,22 @@ TEST_F(FanPage, OptimizeAllShowsTheCurvesOfTheNewCalibration) {
   EXPECT_EQ(Chart(1).block.minimum_duty, 64u);
   EXPECT_EQ((*ActiveFanProfiles())[1].curves[kManualCurve].duty[0], 64u);
   EXPECT_THAT(chip.Writes(), testing::IsEmpty());
+}
+
+TEST_F(FanPage, DraggingAPointBackLeavesNothingToApply) {
+  OpenFanPage();
+  Draw();
+  Press(kManualKey);
+  Draw();
+  CView& middle = *Chart(0).GetLayout().PointAt(2);
+  MENU_ITEM& chart = *Children(NodeAt(kChartAreaKey))[0]->item;
+  const int top = middle.GetTop();
+  for (const auto& [moved_to, undoable] : {std::pair{top - 20, true}, {top, false}}) {
+    middle.SetTop(moved_to);
+    chart.data->on_activate(chart, nullptr);
+    EXPECT_EQ(StateOf(kUndoKey), undoable ? WidgetState::Normal : WidgetState::Disabled) << moved_to;
+    EXPECT_EQ(StateOf(kApplyKey), undoable ? WidgetState::Normal : WidgetState::Disabled) << moved_to;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <random>
 
+#include "engine/values/save.h"
 #include "gui/fans/fan_programming.h"
 #include "gui/system/board_profile.h"
 #include "tests/gui/fans/fans_fixture.h"
@@ -163,6 +164,12 @@ TEST_F(FansTest, AModeIsStoredInTheWorkingCopyOnly) {
   const FAN_CURVE& manual = (*ActiveFanProfiles())[0].curves[kManualCurve];
   EXPECT_THAT(manual.temperature, ElementsAreArray({0u, 40u, 55u, 75u, 75u}));
   EXPECT_THAT(manual.duty, ElementsAreArray({51u, 51u, 153u, 255u, 255u}));
+
+  // A discard takes the settings back; the chip keeps running as it was programmed.
+  chip.Take();
+  DiscardChanges();
+  EXPECT_EQ(ToBuffer(WorkingCopy(kFanSettingsName)), stored);
+  EXPECT_THAT(chip.Take(), testing::IsEmpty());
 }
 
 TEST_F(FansTest, AsConfiguredKeepsAFanDrivenByVoltageAndItsFanOff) {
