@@ -3,7 +3,6 @@ Undo takes a drag back, and opening the page alone changes nothing. Its pictures
 
 import os
 import re
-import time
 import uuid
 from pathlib import Path
 
@@ -21,13 +20,18 @@ SHOWS_NODE = r"graphical setup: shows the page of node (\d+)$"
 FAN_PAGE = 43008
 FRAME = 30720
 # What the page stores and what the chip was given.
-STORED = r'graphical setup: fan (\d+) in mode (\d+): "KFan" control (\d+) mode (\d+), curve (\d+)/(\d+) (\d+)/(\d+) (\d+)/(\d+)$'
-PROGRAMMED = r"hardware monitor: fan (\d) programmed: control (\w+) start (\d+) full (\d+) duty (\d+) slope (\w+) second (\d+) step (\w+)$"
+STORED = (
+    r'graphical setup: fan (\d+) in mode (\d+): "KFan" control (\d+) mode (\d+), '
+    r"curve (\d+)/(\d+) (\d+)/(\d+) (\d+)/(\d+)$"
+)
+PROGRAMMED = (
+    r"hardware monitor: fan (\d) programmed: control (\w+) start (\d+) full (\d+) duty (\d+) slope (\w+) "
+    r"second (\d+) step (\w+)$"
+)
 CHIP = "hardware monitor: fan"
 
 # Where the page puts its controls on the 1024 x 768 screen.
 MANUAL = (667, 593)
-STANDARD = (329, 593)
 UNDO = (368, 676)
 APPLY = (692, 676)
 CHART = (325, 244)  # The chart's box; a point's middle lies 10 pixels in from its place on the 495 x 246 plot.
@@ -37,7 +41,7 @@ PLOT_WIDTH, PLOT_HEIGHT = 495, 246
 DRAG = 40  # Pixels up: the middle point of the default curve rises from 60 % to 76 %.
 DRAG_STEPS = 8
 
-# "KFan": the CPU fan's mode, its middle duty by pulse width and its upper temperature.
+# "KFan": the CPU fan's mode, and the duty and temperature of its middle point by pulse width.
 CPU_MODE, CPU_MIDDLE_DUTY, CPU_MIDDLE_TEMPERATURE = 1, 9, 7
 
 
@@ -89,9 +93,13 @@ def drag_middle_point(machine, duty_percent: int, temperature: int) -> None:
     y = CHART[1] + POINT_INSET + PLOT_HEIGHT - duty_percent * PLOT_HEIGHT // 100
     machine.move_pointer(x, y)
     machine.set_button("left", True)
+    # Each step is taken once the point has followed the one before.
     for step in range(1, DRAG_STEPS + 1):
+        before = machine.screenshot().crop(CHART_BOX)
         machine.move_pointer(x, y - DRAG * step // DRAG_STEPS)
-        time.sleep(0.05)
+        machine.wait_until(
+            lambda: ImageChops.difference(before, machine.screenshot().crop(CHART_BOX)).getbbox(), "the point moved"
+        )
     machine.set_button("left", False)
     still(machine)
 
@@ -119,10 +127,11 @@ def test_a_mode_and_a_dragged_curve_reach_kfan_and_the_chip_and_undo_restores(ma
     open_fan_page(machine)
 
     # A mode reaches the chip at once. The list's first fan, the CPU fan, is the one shown.
+    start = len(machine.trace)
     fan, mode, control, kfan_mode, *curve = (int(n) for n in click(machine, MANUAL).groups())
     assert (fan, mode, control, kfan_mode) == (14, 3, 3, 3)
     assert (curve[2], curve[3]) == (middle_temperature, middle_duty)
-    assert after(machine, 0, PROGRAMMED)[1] == "1"
+    assert after(machine, start, PROGRAMMED)[1] == "1"
 
     # A drag taken back by Undo puts the points back where they were, and programs nothing.
     still(machine)
