@@ -34,6 +34,9 @@ CHIP = "hardware monitor: fan"
 MANUAL = (667, 593)
 UNDO = (368, 676)
 APPLY = (692, 676)
+OPTIMIZE_ALL = (197, 254)
+CALIBRATED = r"fan optimizer: calibrated the fans from (\d+)% and (\d+)%: Success$"
+CALIBRATION = uuid.UUID("948343AC-A700-4FAB-91C1-AC27C16A0CC3")
 CHART = (325, 244)  # The chart's box; a point's middle lies 10 pixels in from its place on the 495 x 246 plot.
 POINT_INSET = 10
 CHART_BOX = (325, 244, 840, 510)
@@ -166,6 +169,20 @@ def test_a_mode_and_a_dragged_curve_reach_kfan_and_the_chip_and_undo_restores(ma
     machine.wait_for_trace(FLOW_STARTS)
     saved = stored_fans(machine)
     assert (saved[CPU_MODE], saved[CPU_MIDDLE_DUTY]) == (3, raised)
+
+
+def test_optimize_all_has_the_fans_calibrated(machine):
+    enter_setup(machine)
+    assert machine.variable("FanCalibrateData", CALIBRATION) is None
+    open_fan_page(machine)
+    start = len(machine.trace)
+    machine.click(*OPTIMIZE_ALL)
+    lowest = after(machine, start, CALIBRATED)
+    # The calibration is the service's to store; the page only reads it.
+    machine.wait_until(lambda: machine.variable("FanCalibrateData", CALIBRATION), "the calibration in the flash")
+    assert machine.variable("FanCalibrateData", CALIBRATION) == bytes([int(lowest[1]), int(lowest[2])])
+    assert machine.variable("FanCalibrateFlag", SETUP) == bytes([2, 0, 0, 0, 2, 0, 0, 0])
+    assert CHIP not in machine.trace[start:]
 
 
 def save_screen(machine, name: str) -> None:
