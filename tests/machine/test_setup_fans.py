@@ -10,6 +10,7 @@ import pytest
 from PIL import ImageChops
 
 from harness.setup import FLOW_STARTS, enter_setup, wait_for_message_box
+from test_setup_screens import TOOLBAR_ROW, Walk
 
 SETUP = uuid.UUID("EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9")
 LANGUAGES = ["en-US", "fr-FR", "zh-cht", "chs", "ja-JP", "de-DE", "es-ES", "ru-RU", "ko-KR"]
@@ -109,6 +110,20 @@ def drag_middle_point(machine, duty_percent: int, temperature: int) -> None:
 
 def stored_fans(machine) -> bytes:
     return machine.variable("KFan", SETUP)
+
+
+def test_the_toolbar_button_opens_the_page(machine):
+    enter_setup(machine)
+    # The toolbar holds the language, favourites, fan and hot-key buttons.
+    fans = Walk(machine, "toolbar").buttons(TOOLBAR_ROW)[2]
+    machine.move_pointer(*fans)
+    still(machine)
+    start = len(machine.trace)
+    machine.click(*fans)
+    machine.wait_until(
+        lambda: any(int(m[1]) == FAN_PAGE for m in re.finditer(SHOWS_NODE, machine.trace[start:], re.MULTILINE)),
+        "the fan page",
+    )
 
 
 def test_opening_the_page_and_leaving_writes_nothing(machine):
