@@ -181,4 +181,16 @@ TEST_F(FanPage, DraggingAPointBackLeavesNothingToApply) {
   }
 }
 
+// Without the board's fan settings the page shows no fan, and its buttons do nothing.
+TEST_F(FanPage, WithoutFanSettingsShowsNoFanAndProgramsNothing) {
+  ReplaceWorkingCopy(kFanSettingsName, {});
+  OpenFanPage();
+  Draw();
+  ASSERT_NE(gFanPage, nullptr);
+  EXPECT_TRUE(Fans().empty());
+  for (const UINT32 key : {kManualKey, kSilentKey, kFanOffKey, kUndoKey, kApplyKey, kOptimizeAllKey}) Press(key);
+  Draw();
+  EXPECT_THAT(chip.Take(), testing::IsEmpty());
+}
+
 }  // namespace
