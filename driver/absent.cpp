@@ -13,7 +13,6 @@
 #include "gui/events/outside.h"
 #include "gui/exit/exit_actions.h"
 #include "gui/exit/outside.h"
-#include "gui/fans/fan_profiles.h"
 #include "gui/frame/advanced_frame.h"
 #include "gui/frame/neighbours.h"
 #include "gui/menu/page_display.h"
@@ -65,7 +64,6 @@ INT32 gFavoriteCount = 0;
 MENU_NODE* gFavoritesPage = nullptr;
 // OnFavoritesExit: void (MENU_ITEM& item, const Value* data)
 void OnFavoritesExit(MENU_ITEM&, const Value*) { ShowPage(gCurrentPage, gCurrentItem); }
-MENU_NODE* gFanPage = nullptr;
 // StartQyFlashAction: void ()
 void StartQyFlashAction() {}
 // What the menu events call on parts that are not built yet.
@@ -79,7 +77,6 @@ MENU_NODE* GetDateTimePage() { return nullptr; }
 void OnFavoritesHotKey() {}
 void OnBootMenuHotKey() {}
 void OnScreenshotHotKey() {}
-void OnFanPageHotKey() {}
 
 // The advanced frame's page trees, which hold the rows of the special controls
 
@@ -89,8 +86,6 @@ void OnFanPageHotKey() {}
 void ShowDateTimePage(MENU_ITEM&, const Value*) {}
 // OnFavoritesButton: void OnFavoritesButton(MENU_ITEM& item, const Value* hover)
 void OnFavoritesButton(MENU_ITEM&, const Value*) {}
-// OnFanButton: void OnFanButton(MENU_ITEM& item, const Value* hover)
-void OnFanButton(MENU_ITEM&, const Value*) {}
 // FavoritesTabSelected: void FavoritesTabSelected(MENU_ITEM& tab, const Value* data)
 void FavoritesTabSelected(MENU_ITEM&, const Value*) {}
 // Easy page: void ShowEasyPage(), void ShowAdvancedMode()
@@ -110,10 +105,5 @@ EFI_STATUS StartQyFlash(UINTN, UINTN, UINTN) { return EFI_UNSUPPORTED; }
 // OnScreenKeyboardClaimsPoint: bool (INT32 x, INT32 y)
 bool OnScreenKeyboardClaimsPoint(INT32, INT32) { return false; }
 
-// The fans' profiles: without them no fan is programmed and the pages show no curve.
-EFI_STATUS BuildFanProfiles() { return EFI_NOT_FOUND; }
-std::array<FAN_PROFILE, 2>* ActiveFanProfiles() { return nullptr; }
-void LoadFanProfile(UINT32, UINT32) {}
-void ApplyFanSetting(UINT32, UINT32, const UINT32*, UINT32, UINT8) {}
 // The easy page's fan panel
 void RefreshEasyFanPreview() {}
