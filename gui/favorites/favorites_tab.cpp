@@ -80,7 +80,8 @@ void BuildFavoritesTabContent(MENU_NODE& body) {
 
 void FavoritesTabSelected(MENU_ITEM& tab, const Value*) {
   TAB_ITEM_DATA* data = TabDataOf(tab);
-  if (!data) return;
+  // The first tab takes the focus for a moment while the frame comes back on screen; that is no choice of the user's.
+  if (!data || gPageChanging) return;
   gFavoritesNavigation = true;
   gLastNavigation = NavigationKind::FavoritesTab;
   const EFI_FORM_ID form_before = gCurrentFormId;
