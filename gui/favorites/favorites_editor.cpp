@@ -280,9 +280,30 @@ void SendToShownTreeFocus(KeyAction key) {
   CView* focused = CInputRouter::GetInstance().Focus().GetFocus();
   bool inside = false;
   for (const CView* view = focused; view; view = view->GetParent()) inside = inside || view == map_view;
-  // Without a focused entry of the shown tree, its first entry takes the focus and the key.
-  if (!inside) focused = FirstFocusableIn(*map_view);
+  // A click on the tool bar took the focus: the entry of the tree that had it last, or the first, gets it back with
+  // the key.
+  if (!inside) {
+    focused = map_view->GetRememberedFocus();
+    if (!focused) focused = FirstFocusableIn(*map_view);
+    if (focused) CApplication::GetInstance().SetFocus(focused);
+  }
   if (focused) focused->OnKey(key);
+}
+
+// The tab whose tree is shown keeps the accent colour while the focus is elsewhere.
+void MarkShownTab(EFI_FORM_ID form_id) {
+  for (MENU_NODE* tab = EditorNode(fav_key::kTabList) ? EditorNode(fav_key::kTabList)->first_child : nullptr; tab;
+       tab = tab->next) {
+    CWidget* widget = tab->widget.Get();
+    const auto* link = tab->HasItem() ? tab->item->DataAs<FORM_LINK_DATA>() : nullptr;
+    if (!widget || !link) continue;
+    const bool shown = link->form_id == form_id;
+    const PropertyRecord look[] = {{Property::TextColor, shown ? kShownTabText : kTabText},
+                                   {Property::Background, shown ? kShownTabBackground : 0u}};
+    widget->ApplyProperties(look);
+    widget->SetState(widget->GetState());
+    widget->GetView()->Invalidate();
+  }
 }
 
 }  // namespace
@@ -322,7 +343,9 @@ void ShowTreeMap(EFI_FORM_ID form_id) {
   if (!view) return;
   view->SetVisible(true);
   view->BringToFront();
+  MarkShownTab(form_id);
   if (CView* first = FirstFocusableIn(*view)) CApplication::GetInstance().SetFocus(first);
+  Trace("graphical setup: favourites editor shows the tree of form %u\n", form_id);
 }
 
 void RebuildFavoriteEntries() {

@@ -75,7 +75,7 @@ constexpr LAYOUT_PROPERTY kRows[] = {
     {fav_key::kTab, {Property::Height, 23}},
     {fav_key::kTab, {Property::Font, kMainFontGuid}},
     {fav_key::kTab, {Property::FontSize, 14}},
-    {fav_key::kTab, {Property::TextColor, kQuiet}},
+    {fav_key::kTab, {Property::TextColor, kTabText}},
     {fav_key::kTab, {Property::FocusedTextColor, look::kFocusedText}},
     {fav_key::kTab, {Property::HoverTextColor, look::kText}},
     {fav_key::kTab, {Property::HoverFocusedTextColor, look::kFocusedText}},

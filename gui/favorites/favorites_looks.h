@@ -64,6 +64,11 @@ inline constexpr UINT32 kHelpIcon = 38944;
 
 extern const std::span<const LAYOUT_PROPERTY> kFavoritesLayout;
 
+// The editor's tabs at rest, and the tab whose tree is shown.
+inline constexpr UINT32 kTabText = 0xff8fa3ad;
+inline constexpr UINT32 kShownTabText = 0xff1cecfe;
+inline constexpr UINT32 kShownTabBackground = 0xff0f2a33;
+
 // The pictures of the expand-all button: at rest, under the pointer, with the focus.
 struct ButtonImages {
   UINT16 normal;

@@ -1,9 +1,11 @@
 """The favourites as a user keeps them: F3 opens the editor, questions are added and removed by keys and by the pen,
 Save & reset stores the list, and the My Favorites tab then edits the question that was added."""
 
+import os
 import re
 import struct
 import uuid
+from pathlib import Path
 
 import pytest
 from harness import setup
@@ -21,18 +23,23 @@ FRAME = 30720
 SHOWS_NODE = r"graphical setup: shows the page of node (\d+)$"
 CHANGED = r'graphical setup: favourite (added|removed): question (\d+) "(.*)", (\d+) listed$'
 DELETED = r"graphical setup: favourites deleted, (\d+) listed$"
+TREE = r"graphical setup: favourites editor shows the tree of form (\d+)$"
 
 # Where things are on the 1024 x 768 screen: the editor's tabs (one row of 24 pixels each, Main first), the add mark
 # of the first entry of a tab's tree, the remove mark of the first favourite, and the Delete All button.
 TAB_COLUMN, FIRST_TAB_ROW, TAB_STEP = 78, 121, 24
 MAIN, BOOT = 0, 4
+MAIN_FORM = 10004
 FIRST_ADD_MARK = (577, 121)
 FIRST_REMOVE_MARK = (983, 121)
 DELETE_ALL = (815, 641)
 
 
-def tab(machine, index: int) -> None:
+def tab(machine, index: int, form: int) -> None:
+    """Clicks a tab of the editor and waits until its tree is shown, with the focus on its first entry."""
     machine.click(TAB_COLUMN, FIRST_TAB_ROW + index * TAB_STEP)
+    while int(machine.wait_for_trace(TREE)[1]) != form:
+        pass
 
 
 def changed(machine) -> tuple[str, str, int]:
@@ -48,15 +55,14 @@ def open_editor(machine) -> None:
 
 def test_a_question_added_in_the_editor_is_saved_and_edited_on_the_favorites_tab(machine):
     setup.enter_setup(machine)
-    setup.wait_for_focus(machine)
     open_editor(machine)
     machine.click(*DELETE_ALL)
     assert machine.wait_for_trace(DELETED)[1] == "0"
 
-    tab(machine, BOOT)
+    tab(machine, BOOT, BOOT_FORM)
     machine.press("ret")
     assert changed(machine) == ("added", "Fast Boot", 1)
-    tab(machine, MAIN)
+    tab(machine, MAIN, MAIN_FORM)
     machine.click(*FIRST_ADD_MARK)
     assert changed(machine) == ("added", "System Date", 2)
     machine.click(*FIRST_REMOVE_MARK)
@@ -64,10 +70,10 @@ def test_a_question_added_in_the_editor_is_saved_and_edited_on_the_favorites_tab
     machine.press("right")  # From the tree to the list, whose only entry takes the focus.
     machine.press("delete")
     assert changed(machine) == ("removed", "System Date", 0)
-    tab(machine, BOOT)
+    tab(machine, BOOT, BOOT_FORM)
     machine.press("ret")
     assert changed(machine) == ("added", "Fast Boot", 1)
-    machine.screenshot().save(machine.folder / "editor.png")
+    save(machine, "editor_after_changes.png")
 
     machine.press("esc")
     while int(machine.wait_for_trace(SHOWS_NODE)[1]) != FRAME:
@@ -81,8 +87,8 @@ def test_a_question_added_in_the_editor_is_saved_and_edited_on_the_favorites_tab
     assert machine.variable("CheckFavDelAll", FAVORITES) == b"\0"
 
     machine.press("delete")
-    machine.wait_for_trace(setup.RUNNING)
-    setup.wait_for_focus(machine)
+    machine.wait_for_trace(setup.FIRST_PAGE)
+    machine.wait_until(lambda: setup.drawn(machine.screenshot(), 1024, 768), "the setup on the screen")
     machine.press("left")  # The My Favorites tab, left of the one that the setup opens on.
     setup.wait_for_focus(machine, "Fast Boot")
     assert machine.variable("Setup", SETUP)[FAST_BOOT] == 0
@@ -96,18 +102,25 @@ def test_a_question_added_in_the_editor_is_saved_and_edited_on_the_favorites_tab
 
 def look(machine, name: str) -> None:
     setup.enter_setup(machine)
-    setup.wait_for_focus(machine)
     open_editor(machine)
-    machine.wait_until(lambda: machine.screenshot() is not None, "the editor")
     still(machine)
-    machine.screenshot().save(machine.folder / f"editor_{name}.png")
+    save(machine, f"editor_{name}.png")
     machine.press("esc")
     while int(machine.wait_for_trace(SHOWS_NODE)[1]) != FRAME:
         pass
     machine.press("left")
     setup.wait_for_focus(machine)
     still(machine)
-    machine.screenshot().save(machine.folder / f"favorites_tab_{name}.png")
+    save(machine, f"favorites_tab_{name}.png")
+
+
+def save(machine, name: str) -> None:
+    """Keeps the screen as a picture to be looked at, also in $SETUP_SCREENS when that is set."""
+    screen = machine.screenshot()
+    screen.save(machine.folder / name)
+    if os.environ.get("SETUP_SCREENS"):
+        Path(os.environ["SETUP_SCREENS"]).mkdir(parents=True, exist_ok=True)
+        screen.save(Path(os.environ["SETUP_SCREENS"]) / name)
 
 
 def still(machine) -> None:

@@ -166,6 +166,57 @@ TEST_F(Favorites, AreAddedOnceByKeyAndPointerAndRemovedWithTheFocusMovingBack) {
   EXPECT_EQ(GetShownPage(), gAdvancedFrame);
 }
 
+TEST_F(Favorites, F4OnAFavoriteOpensItsPageWithTheFocusOnItsValue) {
+  Enter();
+  OpenEditor();
+  std::vector<MENU_NODE*> entries = ChildrenOf(EditorNode(fav_key::kList));
+  ASSERT_GE(entries.size(), 11u);
+  Focus(*entries[10]);  // SVM Mode, on the CPU page below the Advanced tab.
+  Press(sim::Key::Scan(SCAN_F4));
+  ASSERT_EQ(GetShownPage(), gAdvancedFrame);
+  ASSERT_TRUE(gShownEnginePage);
+  EXPECT_EQ(gShownEnginePage->item->form_id, 10038);
+  const std::vector<MENU_NODE*> rows = ShownRows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(TextOf(rows[0]->first_child), "SVM Mode");
+  EXPECT_TRUE(HoldsFocus(*rows[0]));
+}
+
+TEST_F(Favorites, TheToolBarOpensAndFoldsEveryEntryAndPagesThroughTheTree) {
+  Enter();
+  OpenEditor();
+  ClickEditorTab("Boot");
+  std::vector<const CTreeNodeContainer*> branches;
+  for (const MENU_NODE* entry : ChildrenOf(ShownTreeMap())) {
+    if (entry->node_key == fav_key::kTreeBranch)
+      branches.push_back(static_cast<CTreeNodeContainer*>(entry->widget.Get()));
+  }
+  ASSERT_FALSE(branches.empty());
+  const auto expanded = [&] {
+    return std::ranges::all_of(branches, [](const CTreeNodeContainer* branch) { return branch->IsExpanded(); });
+  };
+  EXPECT_FALSE(expanded());
+  machine.pointer->Click(MiddleOf(*EditorNode(fav_key::kExpandAll)));
+  Settle();
+  EXPECT_TRUE(expanded());
+  EXPECT_EQ(TextOf(EditorNode(fav_key::kExpandLabel)), "collapse all");
+  machine.pointer->Click(MiddleOf(*EditorNode(fav_key::kExpandAll)));
+  Settle();
+  EXPECT_TRUE(std::ranges::none_of(branches, [](const CTreeNodeContainer* branch) { return branch->IsExpanded(); }));
+  EXPECT_EQ(TextOf(EditorNode(fav_key::kExpandLabel)), "expand all");
+
+  // The page keys of the tool bar go to the entry of the tree that had the focus, which takes it back: this tree fits
+  // its list, so the focus stays there.
+  const MENU_NODE* second = TreeEntry("Boot Configuration");
+  ASSERT_TRUE(second);
+  Focus(*second);
+  for (const UINT32 button : {fav_key::kPageDown, fav_key::kPageUp}) {
+    machine.pointer->Click(MiddleOf(*EditorNode(button)));
+    Settle();
+    EXPECT_EQ(Focused(), second->View());
+  }
+}
+
 TEST_F(Favorites, DeleteAllThenSaveStoresAnEmptyListThatTheNextRunKeeps) {
   Enter();
   OpenEditor();
