@@ -67,8 +67,7 @@ def test_a_question_added_in_the_editor_is_saved_and_edited_on_the_favorites_tab
     assert changed(machine) == ("added", "System Date", 2)
     machine.click(*FIRST_REMOVE_MARK)
     assert changed(machine) == ("removed", "Fast Boot", 1)
-    machine.press("right")  # From the tree to the list, whose only entry takes the focus.
-    machine.press("delete")
+    machine.press("delete")  # The click left the focus on the list, now on its only entry.
     assert changed(machine) == ("removed", "System Date", 0)
     tab(machine, BOOT, BOOT_FORM)
     machine.press("ret")
