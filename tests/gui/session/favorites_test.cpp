@@ -218,8 +218,14 @@ TEST_F(Favorites, TheToolBarOpensAndFoldsEveryEntryAndPagesThroughTheTree) {
 }
 
 TEST_F(Favorites, DeleteAllThenSaveStoresAnEmptyListThatTheNextRunKeeps) {
+  // A stored list with a question that this board does not have: it is not shown, and Delete All takes it too.
+  const FAVORITE_ENTRY stored[] = {{1, 0, 10004}, {0xFFF0, 0, 10004}};
+  ASSERT_EQ(WriteVariable(kFavoritesVariableName, kFavoritesVendorGuid, kStoredRuntime, ElementBytes(stored)),
+            EFI_SUCCESS);
   Enter();
+  EXPECT_EQ(gFavoriteCount, 2);
   OpenEditor();
+  EXPECT_EQ(EntryTexts().size(), FindFavoriteControl(stored[0]) ? 1u : 0u);
   machine.pointer->Click(MiddleOf(*EditorNode(fav_key::kDeleteAll)));
   Settle();
   EXPECT_EQ(gFavoriteCount, 0);
