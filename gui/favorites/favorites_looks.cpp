@@ -83,7 +83,8 @@ constexpr LAYOUT_PROPERTY kRows[] = {
     {fav_key::kTab, {Property::FocusedBackground, look::kAccent}},
     {fav_key::kTab, {Property::HoverBackground, kHover}},
     {fav_key::kTab, {Property::HoverFocusedBackground, look::kSoftAccent}},
-    {fav_key::kTab, {Property::TextAlignment, 1}},
+    {fav_key::kTab, {Property::TextAlignment, 0}},
+    {fav_key::kTab, {Property::TextLeft, 10}},
     {fav_key::kTab, {Property::VerticalTextAlignment, 1}},
     EndOfNode(fav_key::kTab),
 

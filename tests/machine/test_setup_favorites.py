@@ -72,6 +72,7 @@ def test_a_question_added_in_the_editor_is_saved_and_edited_on_the_favorites_tab
     tab(machine, BOOT, BOOT_FORM)
     machine.press("ret")
     assert changed(machine) == ("added", "Fast Boot", 1)
+    still(machine, EDITOR_BOX)
     save(machine, "editor_after_changes.png")
 
     machine.press("esc")
@@ -102,7 +103,7 @@ def test_a_question_added_in_the_editor_is_saved_and_edited_on_the_favorites_tab
 def look(machine, name: str) -> None:
     setup.enter_setup(machine)
     open_editor(machine)
-    still(machine)
+    still(machine, EDITOR_BOX)
     save(machine, f"editor_{name}.png")
     machine.press("esc")
     while int(machine.wait_for_trace(SHOWS_NODE)[1]) != FRAME:
@@ -122,12 +123,17 @@ def save(machine, name: str) -> None:
         screen.save(Path(os.environ["SETUP_SCREENS"]) / name)
 
 
-def still(machine) -> None:
-    """Waits until three pictures in a row, apart from the clock and the panel, are the same."""
+# The editor has no clock; on the frame the clock and the panel change on their own.
+EDITOR_BOX = (0, 80, 1024, 700)
+PAGE_BOX = (0, 80, 620, 560)
+
+
+def still(machine, box: tuple[int, int, int, int] = PAGE_BOX) -> None:
+    """Waits until three pictures of that part of the screen in a row are the same."""
     pictures = []
 
     def unchanged() -> bool:
-        pictures.append(machine.screenshot().convert("RGB").crop((0, 80, 620, 560)).tobytes())
+        pictures.append(machine.screenshot().convert("RGB").crop(box).tobytes())
         return len(pictures) >= 3 and len(set(pictures[-3:])) == 1
 
     machine.wait_until(unchanged, "a still screen", interval=0.3)
