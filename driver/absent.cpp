@@ -59,11 +59,6 @@ void FreeQyBootOrder() {}
 // BuildBootPriorityList: void ()
 void FreeBootPriorityList() {}
 void BuildBootPriorityList() {}
-std::vector<FAVORITE_ENTRY>* gFavoriteList = nullptr;
-INT32 gFavoriteCount = 0;
-MENU_NODE* gFavoritesPage = nullptr;
-// OnFavoritesExit: void (MENU_ITEM& item, const Value* data)
-void OnFavoritesExit(MENU_ITEM&, const Value*) { ShowPage(gCurrentPage, gCurrentItem); }
 // StartQyFlashAction: void ()
 void StartQyFlashAction() {}
 // What the menu events call on parts that are not built yet.
@@ -73,8 +68,7 @@ MENU_NODE* GetEasyPage() { return nullptr; }
 void RefreshEasySensors(MENU_ITEM&) {}
 // The date and time page: MENU_NODE* GetDateTimePage()
 MENU_NODE* GetDateTimePage() { return nullptr; }
-// The function keys of the pages that open them: void OnFavoritesHotKey() and the others of gHotKeyTable
-void OnFavoritesHotKey() {}
+// The function keys of the pages that open them: the others of gHotKeyTable
 void OnBootMenuHotKey() {}
 void OnScreenshotHotKey() {}
 
@@ -84,10 +78,6 @@ void OnScreenshotHotKey() {}
 
 // ShowDateTimePage: void ShowDateTimePage(MENU_ITEM& item, const Value* data)
 void ShowDateTimePage(MENU_ITEM&, const Value*) {}
-// OnFavoritesButton: void OnFavoritesButton(MENU_ITEM& item, const Value* hover)
-void OnFavoritesButton(MENU_ITEM&, const Value*) {}
-// FavoritesTabSelected: void FavoritesTabSelected(MENU_ITEM& tab, const Value* data)
-void FavoritesTabSelected(MENU_ITEM&, const Value*) {}
 // Easy page: void ShowEasyPage(), void ShowAdvancedMode()
 void ShowEasyPage() {}
 void ShowAdvancedMode() {}
@@ -97,9 +87,6 @@ void ShowAdvancedMode() {}
 
 // BuildEasyPageData: void ()
 void BuildEasyPageData() {}
-// BuildDefaultFavorites, LoadFavorites: void ()
-void BuildDefaultFavorites() {}
-void LoadFavorites() {}
 // StartQyFlash: EFI_STATUS (UINTN, UINTN, UINTN)
 EFI_STATUS StartQyFlash(UINTN, UINTN, UINTN) { return EFI_UNSUPPORTED; }
 // OnScreenKeyboardClaimsPoint: bool (INT32 x, INT32 y)

@@ -8,7 +8,7 @@
 // ShowEasyPage (gui/frame/neighbours.h).
 void BuildEasyPageData();
 
-// Favourites: the default list, and the user's list from "MyFav".
+// Favourites (gui/favorites/favorites.h): the default list, and the user's list from "MyFav".
 void BuildDefaultFavorites();
 void LoadFavorites();
 
