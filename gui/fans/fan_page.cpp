@@ -153,7 +153,7 @@ constexpr PAGE_RECORD kFanPageRecords[] = {
     {nullptr, kNoText, kNone, PageContainer, own::kModePanel, own::kButtonRow, key::kButtonRow},
     {OnUndoFanCurve, str::kFanUndo, kText, Button, own::kButtonRow, own::kUndo, key::kUndo},
     {OnApplyFanCurve, str::kFanApply, kText, Button, own::kButtonRow, own::kApply, key::kApply},
-    {OnFanPageExit, str::kFanPageExit, kText, Button, own::kButtonRow, own::kExit, key::kExit},
+    {OnFanPageExit, str::kExitEsc, kText, Button, own::kButtonRow, own::kExit, key::kExit},
 };
 
 // Each mode's button, by own id.
