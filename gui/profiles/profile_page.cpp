@@ -225,15 +225,15 @@ MENU_NODE* Node(UINT32 node_key) { return gProfilePage ? FindNodeByKey(gProfileP
 std::u16string Text(EFI_STRING_ID id) { return GetHiiString(kEnginePackage, id).value_or(u""); }
 
 void SetPathLine() {
-  SetHiiStringPrintf(kEnginePackage, str::kProfilePathLine, u"%s%s", Text(str::kProfileFilePath), gProfilePath);
+  SetHiiStringPrintf(gEngineHiiHandle, str::kProfilePathLine, u"%s%s", Text(str::kProfileFilePath), gProfilePath);
   if (MENU_NODE* path = Node(key::kPath)) RaiseDirtyLevel(path->dirty, dirty::kText);
 }
 
 void SetFixedLines() {
-  SetHiiStringPrintf(kEnginePackage, str::kProfileModelLine, u"%s %s", Text(str::kProfileModel), kBoardModel);
-  SetHiiStringPrintf(kEnginePackage, str::kProfileVersionLine, u"%s %s%s", Text(str::kProfileVersion), kFirmwareMajor,
+  SetHiiStringPrintf(gEngineHiiHandle, str::kProfileModelLine, u"%s %s", Text(str::kProfileModel), kBoardModel);
+  SetHiiStringPrintf(gEngineHiiHandle, str::kProfileVersionLine, u"%s %s%s", Text(str::kProfileVersion), kFirmwareMajor,
                      kFirmwareMinor);
-  SetHiiStringPrintf(kEnginePackage, str::kProfileDateLine, u"%s%s", Text(str::kProfileDate), kFirmwareDate);
+  SetHiiStringPrintf(gEngineHiiHandle, str::kProfileDateLine, u"%s%s", Text(str::kProfileDate), kFirmwareDate);
 }
 
 std::u16string TimeText(const EFI_TIME& time) {
