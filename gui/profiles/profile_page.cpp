@@ -20,6 +20,7 @@
 #include "platform/print.h"
 #include "platform/services.h"
 #include "resources/string_ids.h"
+#include "toolkit/containers/page_container.h"
 #include "toolkit/core/application.h"
 
 namespace {
@@ -167,6 +168,8 @@ constexpr UINT32 kPanelEdge = 0xff1a2d36;
 constexpr int kListHeight = 300;
 
 constexpr LAYOUT_PROPERTY kProfileLayout[] = {
+    // Tab goes round the two lists and the Exit button; the lists keep Up and Down.
+    {key::kRoot, {Property::PageNavigationMode, PageNavigation::Horizontal}},
     PAGE_ROOT(key::kRoot),
     PROFILE_IMAGE(key::kBackground, 0, 0, 1024, 768, picture::kBackground),
     PROFILE_IMAGE(key::kLogo, 19, 15, 67, 14, image::kFrameSmallLogo),
@@ -438,7 +441,7 @@ void ListProfileFiles() {
   data->texts.clear();
   for (const DIRECTORY_ENTRY& entry : folder->entries) data->texts.push_back(EntryLine(entry));
   data->value = 0;
-  RaiseDirtyLevel(list->dirty, dirty::kRebuild);
+  RaiseDirtyLevel(gProfilePage->dirty, dirty::kRebuild);
   if (!list->widget) return;
   SetPathLine();
   ShowPageAgain(key::kFileList);
