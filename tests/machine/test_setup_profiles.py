@@ -26,7 +26,8 @@ def answer(machine, title: str, key: str = "ret") -> str:
 def leave_profile_page(machine) -> None:
     machine.press("esc")
     answer(machine, "Do you want to exit V.A. Riruriv?")
-    wait_for_focus(machine, "V.A. Riruriv")
+    # The Tool tab comes back with the focus on its first question.
+    wait_for_focus(machine, "QY Flash Utility")
     still(machine)
 
 
@@ -96,7 +97,7 @@ def test_ctrl_f2_writes_a_listing_of_the_current_settings(machine):
     assert listing[:2] == b"\xff\xfe"
     lines = listing[2:].decode("utf-16-le").split("\r\n")
     assert re.fullmatch(STAMP, lines[0]) and lines[-1] == ""
-    assert "Setup Mode [Advanced Mode]" in lines and "Fast Boot [Disabled]" in lines, lines
+    assert "Hide Logo in Setup [Disabled]" in lines and "Fast Boot [Disabled]" in lines, lines
     assert all(re.fullmatch(r".+ \[.*\]", line) for line in lines[1:-1])
 
 
