@@ -386,6 +386,8 @@ void FreeProfilePage() {
 }  // namespace
 
 EFI_STATUS LaunchSettingsProfiles(SETTINGS_PROFILE_CALLBACK callback) {
+  // Outside the graphical setup there is no screen for the page, and its loop would never end.
+  if (!gPageLayer) return EFI_NOT_READY;
   if (EFI_ERROR(BuildDriveList()) || gDriveList.UsbCount() == 0) {
     FreeDriveList();
     ShowMessageBoxTexts(Text(str::kProfileLaunchFailedTitle).c_str(), Text(str::kProfileLaunchFailed).c_str(),

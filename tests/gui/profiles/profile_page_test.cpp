@@ -272,3 +272,15 @@ TEST_F(ProfilePageTest, WithoutAUsbDriveThePageDoesNotOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without the graphical setup there is no screen for the page, whose loop would then never end.
+TEST(ProfilePage, DoesNotOpenOutsideTheGraphicalSetup) {
+  sim::Firmware firmware;
+  sim::Disk stick{{.bus = sim::Bus::Usb}};
+  ASSERT_FALSE(gPageLayer);
+  EXPECT_EQ(LaunchSettingsProfiles(ProfileCallback), EFI_NOT_READY);
+}
+
+}  // namespace
