@@ -11,7 +11,7 @@ from test_setup_screens import HIDDEN_MODES, LANGUAGES, NO_SUCH_MODE
 
 TOOL_TAB_FIRST = 42  # The flash utility; the profile page's question follows it.
 PROFILE_QUESTION = 43
-EDIT_BOX = 36864
+EDIT_BOX = 40960
 TAB_STEPS = 8
 
 
