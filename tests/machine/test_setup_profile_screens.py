@@ -6,12 +6,14 @@ from pathlib import Path
 
 import pytest
 from harness.profiles import PROFILE_PAGE, SCREENSHOT_CHOOSER, still, wait_for_node
-from harness.setup import FOCUS, MESSAGE_BOX, enter_setup
+from harness.setup import FOCUS, enter_setup
 from test_setup_screens import HIDDEN_MODES, LANGUAGES, NO_SUCH_MODE
 
 TOOL_TAB_FIRST = 42  # The flash utility; the profile page's question follows it.
 PROFILE_QUESTION = 43
 EDIT_BOX = 40960
+# A box whose text may run over several lines of the trace.
+ANY_BOX = r'graphical setup: message box "([^"]*)": "([^"]*)"'
 TAB_STEPS = 8
 
 
@@ -42,7 +44,7 @@ def focus_on(machine, question: int, key: str) -> None:
 
 
 def box(machine, pictures: Pictures, name: str, answer: str = "ret") -> None:
-    machine.wait_for_trace(MESSAGE_BOX)
+    machine.wait_for_trace(ANY_BOX)
     pictures.save(name)
     machine.press(answer)
 
@@ -62,6 +64,13 @@ def walk(machine, language: str, folder: str) -> Pictures:
     wait_for_node(machine, SCREENSHOT_CHOOSER)
     pictures.save("screenshot_chooser")
     machine.press("esc")
+    wait_for_node(machine, PROFILE_PAGE)
+    still(machine)
+    machine.press("f12")
+    wait_for_node(machine, SCREENSHOT_CHOOSER)
+    still(machine)
+    machine.press("ret")
+    box(machine, pictures, "screenshot_saved")
     wait_for_node(machine, PROFILE_PAGE)
 
     machine.press("f2")

@@ -4,9 +4,11 @@
 
 #include "gui/dialogs/message_box.h"
 #include "gui/dialogs/modal_dialogs.h"
+#include "gui/dialogs/option_popup.h"
 #include "gui/events/menu_events.h"
 #include "platform/bmp.h"
 #include "platform/services.h"
+#include "resources/string_ids.h"
 #include "tests/gui/dialogs/dialog_fixture.h"
 #include "tests/sim/devices/disk.h"
 
@@ -158,6 +160,42 @@ TEST_F(ScreenshotTest, OverAWaitingDialogTheChooserLeavesTheDialogAndItsDrivesAs
   ASSERT_TRUE(Until([&answer] { return answer.has_value(); }));
   EXPECT_EQ(*answer, kMessageBoxAccepted);
   EXPECT_EQ(gModalDialogActive, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The option popup waits for a pick in a list of its own: the chooser's list, shown over it, keeps its pick.
+TEST_F(ScreenshotTest, OverTheOptionPopupThePickInTheChooserIsNotThePopupsAnswer) {
+  std::vector<POST_MENU_ITEM> items = {
+      {.text = str::kYes, .hot_key = {}, .callback = nullptr, .context = nullptr, .kind = PostMenuItemKind::Normal},
+      {.text = str::kNo, .hot_key = {}, .callback = nullptr, .context = nullptr, .kind = PostMenuItemKind::Normal},
+  };
+  std::optional<UINT16> picked;
+  Run([&items, &picked] {
+    UINT16 selection = 0xAAAA;
+    ShowGraphicalPostMenu(nullptr, str::kSelectFileSystem, kNoText, items.data(), 2, &selection);
+    picked = selection;
+  });
+  ASSERT_TRUE(Until([] { return gOptionPopupPage && gShownPage == gOptionPopupPage; }));
+  Settle();
+  machine.keyboard->Press(F(12));
+  ASSERT_TRUE(Until([] { return gShownPage == gScreenshotChooser; }));
+  Settle();
+  machine.keyboard->Press(kEnter);
+  EXPECT_EQ(Box().first, "Screen Capture Successfully");
+  machine.keyboard->Press(kEnter);
+  ASSERT_TRUE(Until([] { return gShownPage == gOptionPopupPage; }));
+  Settle();
+  EXPECT_FALSE(picked) << "the chooser's pick answered the popup";
+  EXPECT_EQ(gModalDialogActive, 1);
+
+  machine.keyboard->Press(kDown);
+  Settle();
+  machine.keyboard->Press(kEnter);
+  ASSERT_TRUE(Until([&picked] { return picked.has_value(); }));
+  EXPECT_EQ(*picked, 1);
 }
 
 }  // namespace
