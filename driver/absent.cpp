@@ -23,15 +23,11 @@
 #include "gui/pages/outside.h"
 #include "gui/session/outside.h"
 #include "gui/session/session.h"
-#include "gui/settings_profiles.h"
 #include "toolkit/host.h"
 
 // The graphical setup
 
 void ShowPendingPage() {}
-
-// The settings-profile page
-EFI_STATUS LaunchSettingsProfiles(SETTINGS_PROFILE_CALLBACK) { return EFI_UNSUPPORTED; }
 
 // The on-screen keyboard, which only the graphical setup hosts
 
@@ -70,7 +66,6 @@ void RefreshEasySensors(MENU_ITEM&) {}
 MENU_NODE* GetDateTimePage() { return nullptr; }
 // The function keys of the pages that open them: the others of gHotKeyTable
 void OnBootMenuHotKey() {}
-void OnScreenshotHotKey() {}
 
 // The advanced frame's page trees, which hold the rows of the special controls
 
