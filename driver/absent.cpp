@@ -73,8 +73,6 @@ void StartQyFlashAction() {}
 // The easy page: MENU_NODE* GetEasyPage(), void RefreshEasySensors(MENU_ITEM& item)
 MENU_NODE* GetEasyPage() { return nullptr; }
 void RefreshEasySensors(MENU_ITEM&) {}
-// The date and time page: MENU_NODE* GetDateTimePage()
-MENU_NODE* GetDateTimePage() { return nullptr; }
 // The function keys of the pages that open them: void OnFavoritesHotKey() and the others of gHotKeyTable
 void OnFavoritesHotKey() {}
 void OnBootMenuHotKey() {}
@@ -85,8 +83,6 @@ void OnFanPageHotKey() {}
 
 // What the advanced frame opens and what it hands to the special controls
 
-// ShowDateTimePage: void ShowDateTimePage(MENU_ITEM& item, const Value* data)
-void ShowDateTimePage(MENU_ITEM&, const Value*) {}
 // OnFavoritesButton: void OnFavoritesButton(MENU_ITEM& item, const Value* hover)
 void OnFavoritesButton(MENU_ITEM&, const Value*) {}
 // OnFanButton: void OnFanButton(MENU_ITEM& item, const Value* hover)

@@ -20,7 +20,7 @@
 #include "gui/menu/refresh.h"
 #include "gui/menu/special/special_controls.h"
 #include "gui/menu/tree.h"
-#include "gui/pages/date_time_page.h"
+#include "gui/clock/date_time_page.h"
 #include "gui/pages/front_pages.h"
 #include "gui/pages/network_fields.h"
 #include "toolkit/core/application.h"

@@ -13,7 +13,7 @@
 #include "gui/events/menu_events.h"
 #include "gui/menu/boot_option_names.h"
 #include "gui/menu/engine_pages.h"
-#include "gui/pages/date_time_page.h"
+#include "gui/clock/date_time_page.h"
 #include "gui/pages/front_pages.h"
 #include "gui/pages/network_fields.h"
 #include "gui/system/board_profile.h"

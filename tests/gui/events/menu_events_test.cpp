@@ -17,7 +17,7 @@
 #include "gui/menu/node_styles.h"
 #include "gui/menu/page_display.h"
 #include "gui/menu/tree.h"
-#include "gui/pages/date_time_page.h"
+#include "gui/clock/date_time_page.h"
 #include "gui/pages/network_fields.h"
 #include "platform/services.h"
 #include "tests/gui/events/events.forms.h"
