@@ -157,7 +157,7 @@ constexpr int kSeparatorTop = 40;
   {key, {Property::Left, left}}, {key, {Property::Top, kFieldTop}}, {key, {Property::Width, kFieldWidth}},           \
       {key, {Property::Height, kFieldHeight}}, {key, {Property::Font, kMainFontGuid}},                               \
       {key, {Property::FontSize, kFieldTextSize}}, {key, {Property::TextLeft, kFieldTextLeft}},                      \
-      {key, {Property::VerticalTextAlignment, 1}}, {key, {kEditorVerticalAlignment, 1}},                             \
+      {key, {Property::MarginY, kFieldTextTop}}, {key, {kEditorVerticalAlignment, kTopAligned}},                     \
       {key, {Property::AutoCommit, 1}}, {key, {Property::TextColor, dialog_look::kText}},                            \
       {key, {Property::FocusedTextColor, dialog_look::kText}}, {key, {Property::BorderColor, kFieldFrame}},          \
       {key, {Property::FocusedBorderColor, dialog_look::kAccent}},                                                   \
@@ -170,6 +170,9 @@ constexpr int kSeparatorTop = 40;
 constexpr UINT32 kFieldFrame = 0xff727271;
 constexpr UINT32 kFocusedFieldFill = 0xff1b3440;
 constexpr int kFieldTextLeft = 10;
+// The digits sit in the middle of the box: from its top, as the editor aligns its text there.
+constexpr int kFieldTextTop = 9;
+constexpr UINT32 kTopAligned = 0;
 // Ten ticks of the page timer: once a second.
 constexpr UINT32 kRefreshTicks = 10;
 
