@@ -34,12 +34,6 @@ void ShowPendingPage() {}
 // The settings-profile page
 EFI_STATUS LaunchSettingsProfiles(SETTINGS_PROFILE_CALLBACK) { return EFI_UNSUPPORTED; }
 
-// The on-screen keyboard, which only the graphical setup hosts
-
-void StartOnScreenKeyboard(KeyboardInput) {}
-void StopOnScreenKeyboard() {}
-ONSCREEN_KEYBOARD_PROTOCOL* GetOnScreenKeyboard() { return nullptr; }
-
 // Leaving the graphical setup
 
 // The pages that keep their own state beside the exit actions
@@ -103,8 +97,6 @@ void BuildDefaultFavorites() {}
 void LoadFavorites() {}
 // StartQyFlash: EFI_STATUS (UINTN, UINTN, UINTN)
 EFI_STATUS StartQyFlash(UINTN, UINTN, UINTN) { return EFI_UNSUPPORTED; }
-// OnScreenKeyboardClaimsPoint: bool (INT32 x, INT32 y)
-bool OnScreenKeyboardClaimsPoint(INT32, INT32) { return false; }
 
 // The fans' profiles: without them no fan is programmed and the pages show no curve.
 EFI_STATUS BuildFanProfiles() { return EFI_NOT_FOUND; }
