@@ -7,6 +7,9 @@
 namespace {
 
 constexpr UINT32 kTilesKey = 258;
+constexpr UINT32 kShellTileKey = 263;
+constexpr UINT32 kBootOrderTileKey = 264;
+constexpr UINT32 kBootMenuTileKey = 265;
 
 std::vector<UINT32> TileRecords(MENU_NODE& page) {
   std::vector<UINT32> records;
@@ -95,9 +98,20 @@ TEST_F(FrontPage, TheShellTileStartsTheShellFromADiskAndComesBackToThePage) {
   Draw();
   Started();
 
-  LaunchShellFromFrontPage(*gFrontPage->item, nullptr);
+  Activate(*FindNodeByKey(gFrontPage, kShellTileKey));
   EXPECT_THAT(Started(), testing::ElementsAre("shell"));
   EXPECT_EQ(gShownPage, gFrontPage);
+}
+
+TEST_F(FrontPage, TheBootTilesOpenTheirPages) {
+  BuildFrontPage();
+  BuildBootOrderPage();
+  BuildBootNowPage();
+  for (const auto& [tile, page] : {std::pair{kBootOrderTileKey, gBootOrderPage}, {kBootMenuTileKey, gBootNowPage}}) {
+    ShowPage(gFrontPage, static_cast<MENU_ITEM*>(nullptr));
+    Activate(*FindNodeByKey(gFrontPage, tile));
+    EXPECT_EQ(gShownPage, page) << tile;
+  }
 }
 
 // A second run of the setup in one boot builds the pages again while the first run's widgets may still be up.
