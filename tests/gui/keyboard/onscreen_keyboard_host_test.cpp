@@ -85,6 +85,7 @@ struct FakePointer {
   static inline PointerButtons buttons = PointerButtons::None;
 
   FakePointer() {
+    protocol.Update = [](POINTER_DRIVER_PROTOCOL*) EFIAPI { return EFI_SUCCESS; };
     protocol.GetPosition = [](POINTER_DRIVER_PROTOCOL*, INT32* at_x, INT32* at_y, INT32* z) EFIAPI {
       *at_x = x;
       *at_y = y;
@@ -223,6 +224,28 @@ TEST_F(OnScreenKeyboardHost, TheKeyboardReadsThePointerOnlyOverItself) {
   // A hidden keyboard takes no pointer.
   StopOnScreenKeyboard();
   EXPECT_FALSE(IsPointerOverKeyboard(kLeft + 150, kTop + 50));
+}
+
+TEST_F(OnScreenKeyboardHost, ThePointerPollOfTheSetupSeesNoPressOverTheKeyboard) {
+  InstallKeyboard();
+  CPointerDriverSource source(&pointer.protocol);
+  struct Case {
+    INT32 x, y;
+    bool pressed;  // As the setup sees it.
+  };
+  for (const Case& each : {Case{kLeft + 150, kTop + 50, false}, Case{kLeft + 150, kTop - 30, true},
+                           Case{kLeft + 20, kTop + 20, false}, Case{40, 40, true}}) {
+    SCOPED_TRACE(testing::Message() << each.x << "," << each.y);
+    FakePointer::x = each.x;
+    FakePointer::y = each.y;
+    FakePointer::buttons = PointerButtons::PrimaryHeld;
+    POINTER_STATE state{};
+    ASSERT_EQ(source.Poll(state), EFI_SUCCESS);
+    EXPECT_EQ(state.left, each.pressed);
+    EXPECT_EQ(state.x, each.x) << "the setup still moves its cursor";
+    FakePointer::buttons = PointerButtons::None;
+    source.Poll(state);
+  }
 }
 
 TEST_F(OnScreenKeyboardHost, AKeyDrawnAloneChangesJustItsRectangle) {
