@@ -29,12 +29,6 @@
 
 void ShowPendingPage() {}
 
-// The on-screen keyboard, which only the graphical setup hosts
-
-void StartOnScreenKeyboard(KeyboardInput) {}
-void StopOnScreenKeyboard() {}
-ONSCREEN_KEYBOARD_PROTOCOL* GetOnScreenKeyboard() { return nullptr; }
-
 // Leaving the graphical setup
 
 // The pages that keep their own state beside the exit actions
@@ -62,17 +56,12 @@ void StartQyFlashAction() {}
 // The easy page: MENU_NODE* GetEasyPage(), void RefreshEasySensors(MENU_ITEM& item)
 MENU_NODE* GetEasyPage() { return nullptr; }
 void RefreshEasySensors(MENU_ITEM&) {}
-// The date and time page: MENU_NODE* GetDateTimePage()
-MENU_NODE* GetDateTimePage() { return nullptr; }
-// The function keys of the pages that open them: the others of gHotKeyTable
 void OnBootMenuHotKey() {}
 
 // The advanced frame's page trees, which hold the rows of the special controls
 
 // What the advanced frame opens and what it hands to the special controls
 
-// ShowDateTimePage: void ShowDateTimePage(MENU_ITEM& item, const Value* data)
-void ShowDateTimePage(MENU_ITEM&, const Value*) {}
 // Easy page: void ShowEasyPage(), void ShowAdvancedMode()
 void ShowEasyPage() {}
 void ShowAdvancedMode() {}
@@ -84,8 +73,6 @@ void ShowAdvancedMode() {}
 void BuildEasyPageData() {}
 // StartQyFlash: EFI_STATUS (UINTN, UINTN, UINTN)
 EFI_STATUS StartQyFlash(UINTN, UINTN, UINTN) { return EFI_UNSUPPORTED; }
-// OnScreenKeyboardClaimsPoint: bool (INT32 x, INT32 y)
-bool OnScreenKeyboardClaimsPoint(INT32, INT32) { return false; }
 
 // The easy page's fan panel
 void RefreshEasyFanPreview() {}

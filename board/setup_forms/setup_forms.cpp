@@ -42,6 +42,11 @@ EFI_STATUS EFIAPI Callback(const EFI_HII_CONFIG_ACCESS_PROTOCOL*, EFI_BROWSER_AC
       // The page tells the user itself when it cannot open.
       OpenSettingsProfiles();
       return EFI_SUCCESS;
+    // Leaving the form from a tab goes to the front page, once the user agrees to leave without saving.
+    case forms::question::kGoToFrontPage:
+      if (!request) return EFI_INVALID_PARAMETER;
+      *request = EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT;
+      return EFI_SUCCESS;
     default: return EFI_UNSUPPORTED;
   }
 }

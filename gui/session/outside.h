@@ -1,5 +1,5 @@
-// What the session entry reaches in parts of the setup that are not built yet: the easy page, the favourites, the
-// flash utility and the on-screen keyboard's host. Until they are, driver/absent.cpp stands in for them.
+// What the session entry reaches in parts of the setup that are not built yet: the easy page, the favourites and the
+// flash utility. Until they are, driver/absent.cpp stands in for them.
 #pragma once
 
 #include "platform/uefi/base.h"
@@ -14,6 +14,3 @@ void LoadFavorites();
 
 // The flash utility, instead of the first page or before the loop.
 EFI_STATUS StartQyFlash(UINTN reserved1, UINTN reserved2, UINTN reserved3);
-
-// The on-screen keyboard host: the keyboard is shown and takes the pointer at that point itself.
-bool OnScreenKeyboardClaimsPoint(INT32 x, INT32 y);

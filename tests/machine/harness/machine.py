@@ -262,6 +262,11 @@ class Machine:
     def screen_text(self) -> str:
         return console_font().read(self.screenshot())
 
+    def clock(self) -> tuple[int, int, int, int, int, int]:
+        """The real-time clock as the board's chip holds it: year, month, day, hour, minute, second."""
+        now = self._qmp.run("qom-get", path="/machine", property="rtc-time")
+        return (now["tm_year"] + 1900, now["tm_mon"] + 1, now["tm_mday"], now["tm_hour"], now["tm_min"], now["tm_sec"])
+
     def read_memory(self, address: int, size: int) -> bytes:
         dump = self.folder / "memory.bin"
         self._qmp.run("pmemsave", val=address, size=size, filename=str(dump))
