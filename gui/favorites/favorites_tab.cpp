@@ -126,10 +126,9 @@ void JumpToFavorite(const CONTROL_INFO& control) {
   CView* view = value ? value->View() : nullptr;
   if (!view) return;
   CApplication::GetInstance().SetFocus(view);
-  CView* listener = view->GetParent();
-  while (listener && !listener->GetListener()) listener = listener->GetParent();
-  if (!listener) return;
   gLastFocusView = view;
   CUpdateQueue::GetInstance().Flush();
-  listener->SendCommand(command::kRevealFocus);
+  CView* listener = view->GetParent();
+  while (listener && !listener->GetListener()) listener = listener->GetParent();
+  if (listener) listener->SendCommand(command::kRevealFocus);
 }
