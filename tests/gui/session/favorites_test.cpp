@@ -287,6 +287,36 @@ TEST_F(Favorites, ASecondEntryInOneBootListsEachDefaultOnceAndKeepsToTheRoom) {
   EXPECT_EQ(gFavoriteList->size(), static_cast<size_t>(room));
 }
 
+TEST_F(Favorites, APageOpenedFromTheFavoritesTabLeadsBackToIt) {
+  Enter();
+  OpenEditor();
+  ClickEditorTab("Boot");
+  MENU_NODE* link = TreeEntry("Boot Configuration");
+  ASSERT_TRUE(link);
+  Focus(*link);
+  Press(key::kEnter);
+  Press(key::kEscape);
+  for (const bool by_escape : {true, false}) {
+    ClickTab("My Favorites");
+    ASSERT_EQ(gShownEnginePage->item->form_id, 10003);
+    const std::vector<MENU_NODE*> rows = ShownRows();
+    ASSERT_EQ(TextOf(rows.back()->first_child), "Boot Configuration");
+    Focus(*rows.back()->first_child);
+    Press(key::kEnter);
+    machine.firmware.RunFor(1s);
+    ASSERT_EQ(gShownEnginePage->item->form_id, 10110);
+    if (by_escape) {
+      Press(key::kEscape);
+    } else {
+      MENU_NODE* back = FindNodeByKey(gShownEnginePage, frame_key::kBackButton);
+      ASSERT_TRUE(back);
+      machine.pointer->Click(MiddleOf(*back));
+    }
+    machine.firmware.RunFor(1s);
+    EXPECT_EQ(gShownEnginePage->item->form_id, 10003) << (by_escape ? "Esc" : "back row");
+  }
+}
+
 TEST_F(Favorites, EditingOnTheFavoritesTabChangesTheSetting) {
   Enter();
   ClickTab("My Favorites");
