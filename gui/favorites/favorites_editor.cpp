@@ -216,6 +216,8 @@ void AddTreeEntriesOnPath(MENU_NODE& parent, const PAGE_INFO& page, std::vector<
       destination = GetPageInfo(control->destination);
       if (destination && (!destination->IsLive() || IsLeafForm(destination->form_id))) destination = nullptr;
     }
+    // Only a link with entries below it looks like a branch: a link to a page that the tree leaves out shows as a leaf,
+    // with no fold mark that would open nothing.
     data->has_children = destination != nullptr;
     const UINT32 key = data->has_children ? fav_key::kTreeBranch : fav_key::kTreeLeaf;
     MENU_NODE& entry = AddNode(parent, TreeNode, key, ItemCategory::Graphical, subtype::kEntry, std::move(data));
@@ -422,7 +424,8 @@ void DeleteAllFavorites(MENU_ITEM&, const Value*) {
     DestroyNodeWidgets(*entry);
     entry = next;
   }
-  // Entries that name no question on this board have no node, and go as well.
+  // Entries that name no question on this board have no node, and go as well: the user asked for an empty list, and
+  // "MyFav" must not keep questions that the list no longer shows.
   while (!ListedFavorites().empty()) RemoveFavorite(ListedFavorites().front());
   if (CView* list_view = list->View()) list_view->Relayout();
   InvalidateView(fav_key::kListArea);
@@ -440,6 +443,8 @@ void OnRecoverDefaultFavorites(MENU_ITEM& item, const Value* data) {
 
 void OnFavoritesExit(MENU_ITEM&, const Value*) { ShowPage(gCurrentPage, gCurrentItem); }
 
+// The tab is the editor's own and is not remembered as the frame's last tab: the frame gives the focus back to that
+// item after a dialog or the language list, and an item of this page would not be found on the frame.
 void OnTreeMapTabSelected(MENU_ITEM& item, const Value*) {
   if (const auto* link = item.DataAs<FORM_LINK_DATA>()) ShowTreeMap(link->form_id);
 }
@@ -471,6 +476,8 @@ void OnExpandCollapseAll(MENU_ITEM&, const Value*) {
   list->GetView()->BroadcastCommand(gTreeExpanded ? command::kCollapseAll : command::kExpandAll);
   if (CView* content = list->GetContentView()) content->SetTop(0);
   gTreeExpanded = !gTreeExpanded;
+  // The label shows one of two texts of every language; rewriting its one text would leave it in English, and saying
+  // "collapse all" over a folded tree when the editor is built again.
   if (MENU_NODE* label = EditorNode(fav_key::kExpandLabel); label && label->HasItem() && label->item->data) {
     label->item->data->text_or_value = gTreeExpanded ? str::kCollapseAll : str::kExpandAll;
     RaiseDirtyLevel(label->dirty, dirty::kText);

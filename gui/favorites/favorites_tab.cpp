@@ -37,7 +37,8 @@ const PAGE_INFO* TabPageOf(PageId page) {
   return info;
 }
 
-// The value node of the control's row in the shown page's body.
+// The node of the control's row in the shown page's body that takes the focus: the value, or the link of a row that
+// opens a page, which has no value.
 MENU_NODE* FindValueNode(const CONTROL_INFO& control) {
   MENU_NODE* body = FindPageContainer(gShownEnginePage);
   for (MENU_NODE* row = body ? body->first_child : nullptr; row; row = row->next) {
@@ -45,6 +46,7 @@ MENU_NODE* FindValueNode(const CONTROL_INFO& control) {
     const CONTROL_INFO& shown = *row->item->control;
     if (shown.page_id != control.page_id || shown.key != control.key || shown.sub_key != control.sub_key) continue;
     for (MENU_NODE* child = row->first_child; child; child = child->next) {
+      if (child->node_key == page_key::kLinkPrompt) return child;
       if (child->HasItem() && child->item->IsEngine(engine_item::kValue)) return child;
     }
     return nullptr;
@@ -124,10 +126,9 @@ void JumpToFavorite(const CONTROL_INFO& control) {
   CView* view = value ? value->View() : nullptr;
   if (!view) return;
   CApplication::GetInstance().SetFocus(view);
-  CView* listener = view->GetParent();
-  while (listener && !listener->GetListener()) listener = listener->GetParent();
-  if (!listener) return;
   gLastFocusView = view;
   CUpdateQueue::GetInstance().Flush();
-  listener->SendCommand(command::kRevealFocus);
+  CView* listener = view->GetParent();
+  while (listener && !listener->GetListener()) listener = listener->GetParent();
+  if (listener) listener->SendCommand(command::kRevealFocus);
 }

@@ -166,10 +166,12 @@ void OpenSetupPage(PageId page) {
   StopPageSlides();
   MENU_NODE* node = FindOrBuildPage(page);
   if (!node) return;
+  // The depth counts the pages opened below the My Favorites tab: opening the tab itself counts for nothing, so that
+  // going back from a page one level below it returns there.
   if (gFavoritesNavigation) {
     if (gLastNavigation == NavigationKind::BackRow) {
       if (gBackHistoryDepth > 0) --gBackHistoryDepth;
-    } else {
+    } else if (gLastNavigation == NavigationKind::Forward) {
       ++gBackHistoryDepth;
     }
   }

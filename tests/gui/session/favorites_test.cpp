@@ -180,6 +180,25 @@ TEST_F(Favorites, F4OnAFavoriteOpensItsPageWithTheFocusOnItsValue) {
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(TextOf(rows[0]->first_child), "SVM Mode");
   EXPECT_TRUE(HoldsFocus(*rows[0]));
+
+  // A favourite that opens a page has no value: its row's link takes the focus.
+  OpenEditor();
+  ClickEditorTab("Boot");
+  MENU_NODE* link = TreeEntry("Boot Configuration");
+  ASSERT_TRUE(link);
+  Focus(*link);
+  Press(key::kEnter);
+  entries = ChildrenOf(EditorNode(fav_key::kList));
+  ASSERT_EQ(EntryTexts().back(), "Boot Configuration");
+  Focus(*entries.back());
+  Press(sim::Key::Scan(SCAN_F4));
+  ASSERT_EQ(GetShownPage(), gAdvancedFrame);
+  EXPECT_EQ(gShownEnginePage->item->form_id, 10015);
+  const std::vector<MENU_NODE*> boot_rows = ShownRows();
+  const auto row = std::ranges::find_if(
+      boot_rows, [](const MENU_NODE* shown) { return TextOf(shown->first_child) == "Boot Configuration"; });
+  ASSERT_NE(row, boot_rows.end());
+  EXPECT_TRUE(HoldsFocus(**row));
 }
 
 TEST_F(Favorites, TheToolBarOpensAndFoldsEveryEntryAndPagesThroughTheTree) {
@@ -266,6 +285,36 @@ TEST_F(Favorites, ASecondEntryInOneBootListsEachDefaultOnceAndKeepsToTheRoom) {
   BuildDefaultFavorites();
   EXPECT_EQ(gFavoriteCount, room);
   EXPECT_EQ(gFavoriteList->size(), static_cast<size_t>(room));
+}
+
+TEST_F(Favorites, APageOpenedFromTheFavoritesTabLeadsBackToIt) {
+  Enter();
+  OpenEditor();
+  ClickEditorTab("Boot");
+  MENU_NODE* link = TreeEntry("Boot Configuration");
+  ASSERT_TRUE(link);
+  Focus(*link);
+  Press(key::kEnter);
+  Press(key::kEscape);
+  for (const bool by_escape : {true, false}) {
+    ClickTab("My Favorites");
+    ASSERT_EQ(gShownEnginePage->item->form_id, 10003);
+    const std::vector<MENU_NODE*> rows = ShownRows();
+    ASSERT_EQ(TextOf(rows.back()->first_child), "Boot Configuration");
+    Focus(*rows.back()->first_child);
+    Press(key::kEnter);
+    machine.firmware.RunFor(1s);
+    ASSERT_EQ(gShownEnginePage->item->form_id, 10110);
+    if (by_escape) {
+      Press(key::kEscape);
+    } else {
+      MENU_NODE* back = FindNodeByKey(gShownEnginePage, frame_key::kBackButton);
+      ASSERT_TRUE(back);
+      machine.pointer->Click(MiddleOf(*back));
+    }
+    machine.firmware.RunFor(1s);
+    EXPECT_EQ(gShownEnginePage->item->form_id, 10003) << (by_escape ? "Esc" : "back row");
+  }
 }
 
 TEST_F(Favorites, EditingOnTheFavoritesTabChangesTheSetting) {
