@@ -489,6 +489,11 @@ bool HasManualEdit(const CFanCurveContainer& container) {
   return IsManualCurveChanged(container) || container.fan_off != (container.block.fan_off != 0);
 }
 
+// Undo and Apply wait for an edit of the shown manual curve that has not been applied yet.
+bool HasPendingEdit(const CFanCurveContainer& container) {
+  return container.GetMode() == FanMode::Manual && container.modified && HasManualEdit(container);
+}
+
 void EnableFanControls(bool disable) {
   ShowOverlay(!disable);
   CFanCurveContainer* container = ShownContainer();
@@ -673,7 +678,8 @@ void ShowShownFanControls() {
   ShowDriveOf(*container);
   ShowFanOffValue(container->fan_off);
   ShowFanOffOption(container->block.fan_off_capable != 0, mode);
-  SetUndoApplyDisabled(true);
+  // Each fan keeps its own chart: a drag not yet applied can still be applied or undone after looking at the other.
+  SetUndoApplyDisabled(!HasPendingEdit(*container));
 }
 
 void OnFanListEvent(MENU_ITEM& item, const Value* data) {
@@ -713,8 +719,7 @@ void OnFanModeButton(MENU_ITEM& item, const Value*) {
   container->GetView()->Invalidate();
   ShowFanOffValue(container->fan_off);
   ShowFanOffOption(container->block.fan_off_capable != 0, mode);
-  const bool edited = mode == kFanManual && container->modified && HasManualEdit(*container);
-  SetUndoApplyDisabled(!edited);
+  SetUndoApplyDisabled(!HasPendingEdit(*container));
   ApplyShownFan();
 }
 
