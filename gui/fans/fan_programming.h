@@ -20,6 +20,7 @@ struct FAN_INPUTS {
   std::optional<HWM_FEATURES_VARIABLE> features;
 };
 // Null when the fan settings or the fan configuration are shorter than their layout; longer ones are read up to it.
+// The calibration and the chip's features count only when they have exactly their size.
 std::optional<FAN_INPUTS> ReadFanInputs(Bytes settings, Bytes config, std::optional<Bytes> calibration_data,
                                         std::optional<Bytes> calibration_flag, std::optional<Bytes> features);
 

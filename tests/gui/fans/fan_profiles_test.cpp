@@ -222,6 +222,14 @@ TEST_F(FansTest, TheCalibrationGivesTheMinimumDutyOfTheDriveItWasMadeFor) {
     EXPECT_EQ((*ActiveFanProfiles())[0].minimum_duty, c.cpu) << c.flag.calibration[0];
     EXPECT_EQ((*ActiveFanProfiles())[0].curves[kManualCurve].duty[0], c.cpu);
   }
+  // Calibration data of another size is not this service's: the fan keeps its default.
+  const UINT8 longer[] = {40, 70, 90};
+  ASSERT_EQ(WriteVariable(kFanCalibrateDataName, kFanCalibrateDataGuid, kStoredRuntime, BytesOf(longer)), EFI_SUCCESS);
+  ASSERT_EQ(WriteVariable(kFanCalibrateFlagName, kFanCalibrateFlagGuid, kStoredRuntime,
+                          BytesOf(FAN_CALIBRATE_FLAG{{kFanCalibratedPwm, 0}})),
+            EFI_SUCCESS);
+  ASSERT_EQ(BuildFanProfiles(), EFI_SUCCESS);
+  EXPECT_EQ((*ActiveFanProfiles())[0].minimum_duty, 51u);
 }
 
 // Without the board's fan stores nothing is shown or programmed, and the fan page finds no fan.
