@@ -235,6 +235,7 @@ constexpr LAYOUT_PROPERTY kFanPageLayout[] = {
     FAN_PICTURE(key::kBackground, 0, 94, 1024, 610, fan_image::kBackground),
     FAN_PICTURE(key::kActiveOverlay, 304, 233, 546, 289, fan_image::kActiveChart),
     FAN_PICTURE(key::kIdleOverlay, 304, 233, 546, 289, fan_image::kIdleChart),
+    // The title and the fan-off label are wider than the design's 200 and 120 pixels, which some languages overrun.
     FAN_TEXT(key::kTitle, 130, 100, 600, 26, 20, look::kAccent),
     FAN_TEXT(key::kInstructions, 130, 125, 761, 60, 14, look::kQuietText),
     FAN_BOX(key::kLeftColumn, 133, 239, 128, 332),
@@ -246,6 +247,7 @@ constexpr LAYOUT_PROPERTY kFanPageLayout[] = {
     {key::kColumnSeparator, {Property::TextColor, look::kSeparator}},
     {key::kColumnSeparator, {Property::Focusable, 0}},
     EndOfNode(key::kColumnSeparator),
+    // The list ends with its column (332 high), below the button and the separator.
     FAN_BOX(key::kFanList, 0, 45, 128, 287),
     {key::kFanList, {kListStart, 0}},
     {key::kFanList, {kListSpacing, 6}},
@@ -457,7 +459,8 @@ void MovePoints(CFanCurveContainer& container, const FAN_CURVE_POINTS& pixels) {
   }
 }
 
-// The drive switch follows the shown fan: hidden for a fan driven as configured, else on for pulse width.
+// The drive switch follows the shown fan: hidden for a fan driven as configured, else on for pulse width. The profiles
+// are built as configured, and ApplyFanSetting keeps such a fan on the drive its settings chose.
 void ShowDriveOf(const CFanCurveContainer& container) {
   if (container.variant == kFanAsConfigured) return ShowControlTypeSwitch(false);
   ShowControlTypeSwitch(true);
