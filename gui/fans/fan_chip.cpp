@@ -53,7 +53,9 @@ constexpr UINT8 kChassisChipFan = 2;
 UINT8 CurveRegister(UINT8 base, UINT8 fan) { return static_cast<UINT8>(base + curve_reg::kStride * (fan - 1)); }
 UINT8 SegmentRegister(UINT8 base, UINT8 fan) { return static_cast<UINT8>(base + segment_reg::kStride * (fan - 1)); }
 
-UINT8 Byte(UINT32 value) { return static_cast<UINT8>(value); }
+// A register holds one byte: a curve's temperature past it (a Silent offset added to a hot point) is the hottest the
+// register can hold, not a wrapped-round cool one.
+UINT8 Byte(UINT32 value) { return static_cast<UINT8>(std::min<UINT32>(value, 0xFF)); }
 
 }  // namespace
 

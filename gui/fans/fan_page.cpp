@@ -235,6 +235,7 @@ constexpr LAYOUT_PROPERTY kFanPageLayout[] = {
     FAN_PICTURE(key::kBackground, 0, 94, 1024, 610, fan_image::kBackground),
     FAN_PICTURE(key::kActiveOverlay, 304, 233, 546, 289, fan_image::kActiveChart),
     FAN_PICTURE(key::kIdleOverlay, 304, 233, 546, 289, fan_image::kIdleChart),
+    // The title and the fan-off label are wider than the design's 200 and 120 pixels, which some languages overrun.
     FAN_TEXT(key::kTitle, 130, 100, 600, 26, 20, look::kAccent),
     FAN_TEXT(key::kInstructions, 130, 125, 761, 60, 14, look::kQuietText),
     FAN_BOX(key::kLeftColumn, 133, 239, 128, 332),
@@ -246,6 +247,7 @@ constexpr LAYOUT_PROPERTY kFanPageLayout[] = {
     {key::kColumnSeparator, {Property::TextColor, look::kSeparator}},
     {key::kColumnSeparator, {Property::Focusable, 0}},
     EndOfNode(key::kColumnSeparator),
+    // The list ends with its column (332 high), below the button and the separator.
     FAN_BOX(key::kFanList, 0, 45, 128, 287),
     {key::kFanList, {kListStart, 0}},
     {key::kFanList, {kListSpacing, 6}},
@@ -457,7 +459,8 @@ void MovePoints(CFanCurveContainer& container, const FAN_CURVE_POINTS& pixels) {
   }
 }
 
-// The drive switch follows the shown fan: hidden for a fan driven as configured, else on for pulse width.
+// The drive switch follows the shown fan: hidden for a fan driven as configured, else on for pulse width. The profiles
+// are built as configured, and ApplyFanSetting keeps such a fan on the drive its settings chose.
 void ShowDriveOf(const CFanCurveContainer& container) {
   if (container.variant == kFanAsConfigured) return ShowControlTypeSwitch(false);
   ShowControlTypeSwitch(true);
@@ -487,6 +490,11 @@ bool IsManualCurveChanged(const CFanCurveContainer& container) {
 // Whether Undo has anything to take back: the points or the fan-off choice differ from what was applied last.
 bool HasManualEdit(const CFanCurveContainer& container) {
   return IsManualCurveChanged(container) || container.fan_off != (container.block.fan_off != 0);
+}
+
+// Undo and Apply wait for an edit of the shown manual curve that has not been applied yet.
+bool HasPendingEdit(const CFanCurveContainer& container) {
+  return container.GetMode() == FanMode::Manual && container.modified && HasManualEdit(container);
 }
 
 void EnableFanControls(bool disable) {
@@ -673,7 +681,8 @@ void ShowShownFanControls() {
   ShowDriveOf(*container);
   ShowFanOffValue(container->fan_off);
   ShowFanOffOption(container->block.fan_off_capable != 0, mode);
-  SetUndoApplyDisabled(true);
+  // Each fan keeps its own chart: a drag not yet applied can still be applied or undone after looking at the other.
+  SetUndoApplyDisabled(!HasPendingEdit(*container));
 }
 
 void OnFanListEvent(MENU_ITEM& item, const Value* data) {
@@ -713,8 +722,7 @@ void OnFanModeButton(MENU_ITEM& item, const Value*) {
   container->GetView()->Invalidate();
   ShowFanOffValue(container->fan_off);
   ShowFanOffOption(container->block.fan_off_capable != 0, mode);
-  const bool edited = mode == kFanManual && container->modified && HasManualEdit(*container);
-  SetUndoApplyDisabled(!edited);
+  SetUndoApplyDisabled(!HasPendingEdit(*container));
   ApplyShownFan();
 }
 

@@ -113,21 +113,22 @@ std::optional<FAN_INPUTS> ReadFanInputs(Bytes settings, Bytes config, std::optio
   in.settings = settings_reader.Read<FAN_SETTINGS_VARIABLE>();
   in.config = config_reader.Read<FAN_CONFIG_VARIABLE>();
   if (!settings_reader.Ok() || !config_reader.Ok()) return std::nullopt;
-  // A short one of the others was not written whole: it counts as missing.
+  // The others are read whole into a buffer of their own size: one of another size cannot be read and counts as
+  // missing.
   if (calibration_data) {
     ByteReader reader(*calibration_data);
     const auto data = reader.Read<FAN_CALIBRATE_DATA>();
-    if (reader.Ok()) in.calibration_data = data;
+    if (reader.Ok() && reader.AtEnd()) in.calibration_data = data;
   }
   if (calibration_flag) {
     ByteReader reader(*calibration_flag);
     const auto flag = reader.Read<FAN_CALIBRATE_FLAG>();
-    if (reader.Ok()) in.calibration_flag = flag;
+    if (reader.Ok() && reader.AtEnd()) in.calibration_flag = flag;
   }
   if (features) {
     ByteReader reader(*features);
     const auto reported = reader.Read<HWM_FEATURES_VARIABLE>();
-    if (reader.Ok()) in.features = reported;
+    if (reader.Ok() && reader.AtEnd()) in.features = reported;
   }
   return in;
 }

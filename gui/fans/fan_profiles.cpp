@@ -95,6 +95,8 @@ std::array<FAN_PROFILE, 2>* ActiveFanProfiles() { return gProfilesBuilt ? &gProf
 void LoadFanProfile(UINT32 fan_id, UINT32 dc) {
   const auto fan = FanIndex(fan_id);
   if (!fan) return;
+  // The page asks with its chart's variant, which is "as configured" unless the drive switch chose: that is the drive
+  // the settings chose, as ApplyFanSetting takes it, so a fan by voltage keeps its own curve and minimum duty.
   const bool by_voltage = dc == kFanAsConfigured ? gProfiles.dc[*fan] : dc == kFanDc;
   gProfiles.active[*fan] = gProfiles.stored[*fan][by_voltage ? 1 : 0];
 }
@@ -122,6 +124,7 @@ void ApplyFanSetting(UINT32 fan_id, UINT32 mode, const UINT32 points[10], UINT32
   if (mode == kFanFullSpeed) fields.control = FanControl::FullSpeed;
   const bool may_stop = *fan == 1 && drive == 1;
   if (mode == kFanManual) {
+    // The stored profile keeps the choice too, as it keeps the applied curve, for the next LoadFanProfile.
     if (may_stop) settings.chassis_fan_off = stored.fan_off_enabled = active.fan_off_enabled = fan_off;
     FAN_CURVE asked{};
     std::copy_n(points, 5, asked.temperature);

@@ -20,6 +20,7 @@ struct FAN_INPUTS {
   std::optional<HWM_FEATURES_VARIABLE> features;
 };
 // Null when the fan settings or the fan configuration are shorter than their layout; longer ones are read up to it.
+// The calibration and the chip's features count only when they have exactly their size.
 std::optional<FAN_INPUTS> ReadFanInputs(Bytes settings, Bytes config, std::optional<Bytes> calibration_data,
                                         std::optional<Bytes> calibration_flag, std::optional<Bytes> features);
 
@@ -49,7 +50,7 @@ void ClampManualTemperatures(UINT32 x[5], UINT8 x0);
 FAN_CURVE ClampManualCurve(const FAN_CURVE& points, const FAN_PROFILE& profile);
 
 // Duty steps per degree with three fraction bits, saturated to the chip's seven bits; a segment without any rise in
-// temperature is as steep as the chip allows.
+// temperature is as steep as the chip allows, and a falling duty is flat (the chip's slopes only rise).
 UINT8 SlopeCode(INT64 duty_rise, INT64 temperature_rise);
 
 // The chip's register programs of chip fan `fan` (1 CPU, 2 chassis).

@@ -181,6 +181,29 @@ TEST_F(FanPage, DraggingAPointBackLeavesNothingToApply) {
   }
 }
 
+// Each fan keeps its chart: a drag not yet applied can still be undone after the other fan was shown.
+TEST_F(FanPage, ADragWaitsForUndoWhileTheOtherFanIsShown) {
+  OpenFanPage();
+  Draw();
+  Press(kManualKey);
+  Draw();
+  CView& middle = *Chart(0).GetLayout().PointAt(2);
+  const int top = middle.GetTop();
+  middle.SetTop(top - 20);
+  Chart(0).modified = true;  // As the release that ends a drag leaves it.
+  MENU_ITEM& chart = *Children(NodeAt(kChartAreaKey))[0]->item;
+  chart.data->on_activate(chart, nullptr);
+  for (const size_t fan : {1, 0}) {
+    MENU_ITEM& button = *Fans()[fan]->item;
+    button.data->on_activate(button, nullptr);
+    Draw();
+    // The chassis fan has nothing to undo; the CPU fan's drag is still there.
+    EXPECT_EQ(StateOf(kUndoKey), fan == 0 ? WidgetState::Normal : WidgetState::Disabled) << fan;
+  }
+  Press(kUndoKey);
+  EXPECT_EQ(middle.GetTop(), top);
+}
+
 // Without the board's fan settings the page shows no fan, and its buttons do nothing.
 TEST_F(FanPage, WithoutFanSettingsShowsNoFanAndProgramsNothing) {
   ReplaceWorkingCopy(kFanSettingsName, {});

@@ -128,6 +128,20 @@ INSTANTIATE_TEST_SUITE_P(Modes, FanProgramming,
                          testing::Values(kStandard, kSilentDc, kTurboPwm, kFullSpeed, kManual, kFlatter, kFanOff),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A Silent offset that pushes a point past what a register holds programs the hottest temperature, not a wrapped one.
+TEST_F(FansTest, ATemperaturePastAByteIsProgrammedAsTheHottest) {
+  const MutableBytes config = WorkingCopy(kFanConfigName);
+  ASSERT_GE(config.size(), sizeof(FAN_CONFIG_VARIABLE));
+  auto& curves = *reinterpret_cast<FAN_CONFIG_VARIABLE*>(config.data());
+  for (UINT8& offset : curves.silent_offset[0]) offset = 250;
+  ASSERT_EQ(BuildFanProfiles(), EFI_SUCCESS);
+  ApplyFanSetting(kCpuFanId, kFanSilent, kNoPoints.data(), kFanAsConfigured, 0);
+  const auto writes = chip.Writes();
+  for (const ChipAccess& temperature : {W(0, 0x61, 0xFF), W(0, 0x62, 0xFF), W(2, 0x10, 0xFF)}) {
+    EXPECT_THAT(writes, testing::Contains(temperature));
+  }
+}
+
 TEST(FanSlope, IsComputedWideAndSaturatesAtTheChipsSevenBits) {
   const std::tuple<INT64, INT64, UINT8> cases[] = {
       {51, 15, 0x1B},   // 3.4 steps per degree.
@@ -208,6 +222,14 @@ TEST_F(FansTest, TheCalibrationGivesTheMinimumDutyOfTheDriveItWasMadeFor) {
     EXPECT_EQ((*ActiveFanProfiles())[0].minimum_duty, c.cpu) << c.flag.calibration[0];
     EXPECT_EQ((*ActiveFanProfiles())[0].curves[kManualCurve].duty[0], c.cpu);
   }
+  // Calibration data of another size is not this service's: the fan keeps its default.
+  const UINT8 longer[] = {40, 70, 90};
+  ASSERT_EQ(WriteVariable(kFanCalibrateDataName, kFanCalibrateDataGuid, kStoredRuntime, BytesOf(longer)), EFI_SUCCESS);
+  ASSERT_EQ(WriteVariable(kFanCalibrateFlagName, kFanCalibrateFlagGuid, kStoredRuntime,
+                          BytesOf(FAN_CALIBRATE_FLAG{{kFanCalibratedPwm, 0}})),
+            EFI_SUCCESS);
+  ASSERT_EQ(BuildFanProfiles(), EFI_SUCCESS);
+  EXPECT_EQ((*ActiveFanProfiles())[0].minimum_duty, 51u);
 }
 
 // Without the board's fan stores nothing is shown or programmed, and the fan page finds no fan.
