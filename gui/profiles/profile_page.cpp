@@ -5,6 +5,7 @@
 #include "engine/text/hii_strings.h"
 #include "gui/dialogs/edit_box_dialog.h"
 #include "gui/dialogs/message_box.h"
+#include "gui/dialogs/modal_dialogs.h"
 #include "gui/files/directory.h"
 #include "gui/files/replace_file.h"
 #include "gui/frame/advanced_frame.h"
@@ -22,6 +23,7 @@
 #include "resources/string_ids.h"
 #include "toolkit/containers/page_container.h"
 #include "toolkit/core/application.h"
+#include "toolkit/core/input_router.h"
 
 namespace {
 
@@ -400,6 +402,8 @@ EFI_STATUS LaunchSettingsProfiles(SETTINGS_PROFILE_CALLBACK callback) {
 
   MENU_NODE* const return_page = gCurrentPage;
   MENU_ITEM* const return_item = gCurrentItem;
+  // Over the advanced frame the item is the frame's row; the question that opened the page holds the focus.
+  const Weak<CView> return_focus = CInputRouter::GetInstance().Focus().GetFocus();
   gProfileCallback = callback;
   gProfileApplied = false;
   gCurrentPage = gProfilePage;
@@ -410,7 +414,7 @@ EFI_STATUS LaunchSettingsProfiles(SETTINGS_PROFILE_CALLBACK callback) {
   gCurrentPage = return_page;
   gCurrentItem = return_item;
   if (gCurrentPage && gProfileApplied) InvalidateNodeTree(*gCurrentPage);
-  ShowPage(gCurrentPage, gCurrentItem);
+  ShowCurrentPageFocusing(return_focus);
   return EFI_SUCCESS;
 }
 
