@@ -17,6 +17,7 @@
 #include "gui/menu/tree.h"
 #include "gui/pages/page_looks.h"
 #include "gui/profiles/settings_listing.h"
+#include "gui/system/system_info.h"
 #include "platform/owners.h"
 #include "platform/print.h"
 #include "platform/services.h"
@@ -90,11 +91,8 @@ constexpr UINT16 kBackground = 2050;
 constexpr UINT16 kIcon = 2051;
 }  // namespace picture
 
-// The texts of the board and its firmware that the page names, fixed when the firmware is built.
-constexpr char16_t kBoardModel[] = u"TERNA K9Z0M-V";
-constexpr char16_t kFirmwareMajor[] = u"40";
-constexpr char16_t kFirmwareMinor[] = u"08";
-constexpr char16_t kFirmwareDate[] = u"04/13/2018";
+// The date of the firmware that the page names, fixed when the firmware is built, as its board and version are.
+constexpr char kFirmwareDate[] = "04/13/2018";
 
 constexpr std::u16string_view kProfileExtension = u".REZ";
 constexpr std::u16string_view kProfileExtensionLower = u".rez";
@@ -235,10 +233,10 @@ void SetPathLine() {
 }
 
 void SetFixedLines() {
-  SetHiiStringPrintf(gEngineHiiHandle, str::kProfileModelLine, u"%s %s", Text(str::kProfileModel), kBoardModel);
-  SetHiiStringPrintf(gEngineHiiHandle, str::kProfileVersionLine, u"%s %s%s", Text(str::kProfileVersion), kFirmwareMajor,
+  SetHiiStringPrintf(gEngineHiiHandle, str::kProfileModelLine, u"%s %a", Text(str::kProfileModel), kBoardName);
+  SetHiiStringPrintf(gEngineHiiHandle, str::kProfileVersionLine, u"%s %a%a", Text(str::kProfileVersion), kFirmwareMajor,
                      kFirmwareMinor);
-  SetHiiStringPrintf(gEngineHiiHandle, str::kProfileDateLine, u"%s%s", Text(str::kProfileDate), kFirmwareDate);
+  SetHiiStringPrintf(gEngineHiiHandle, str::kProfileDateLine, u"%s%a", Text(str::kProfileDate), kFirmwareDate);
 }
 
 std::u16string TimeText(const EFI_TIME& time) {
