@@ -21,6 +21,7 @@ namespace {
 
 using enum WidgetKind;
 
+// Own ids link each row to its parent, so no two rows share one: the band has the id after the dimmer's.
 namespace own {
 constexpr UINT32 kRoot = 40960;
 constexpr UINT32 kDimmer = 40961;
