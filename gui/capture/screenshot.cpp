@@ -21,6 +21,7 @@ namespace {
 
 using enum WidgetKind;
 
+// Own ids link each row to its parent, so no two rows share one: the band has the id after the dimmer's.
 namespace own {
 constexpr UINT32 kRoot = 40960;
 constexpr UINT32 kDimmer = 40961;
@@ -142,8 +143,17 @@ MENU_NODE* gReturnPage = nullptr;
 MENU_ITEM* gReturnItem = nullptr;
 UINT8 gModalStateAtCapture = 0;
 
-// While the message that no drive is there is up, F12 is ignored.
+// While a box of the capture is up, F12 is ignored: over the box that answers a pick it would rebuild the chooser
+// whose list is still in its callback.
 bool gCaptureMessageUp = false;
+
+class CaptureMessage {
+ public:
+  CaptureMessage() { gCaptureMessageUp = true; }
+  ~CaptureMessage() { gCaptureMessageUp = false; }
+  CaptureMessage(const CaptureMessage&) = delete;
+  CaptureMessage& operator=(const CaptureMessage&) = delete;
+};
 
 MENU_ITEM* ListItem() {
   for (MENU_NODE& node : gChooserNodes) {
@@ -165,15 +175,17 @@ void ShowReturnPage() {
 
 // The box over the page that F12 came on; it returns there itself.
 void ShowFailure(EFI_STRING_ID text) {
+  const CaptureMessage message;
   const std::u16string title = GetHiiString(kEnginePackage, str::kScreenCaptureFailed).value_or(u"");
   const std::u16string body = GetHiiString(kEnginePackage, text).value_or(u"");
   ShowMessageBoxTexts(title.c_str(), body.c_str(), kMessageBoxOk, nullptr);
 }
 
 void ShowNoDrive() {
-  gCaptureMessageUp = true;
-  ShowMessageBox(MakeMessage(str::kScreenCaptureFailed, str::kPlugInUsbDrive), kMessageBoxOk);
-  gCaptureMessageUp = false;
+  {
+    const CaptureMessage message;
+    ShowMessageBox(MakeMessage(str::kScreenCaptureFailed, str::kPlugInUsbDrive), kMessageBoxOk);
+  }
   ShowReturnPage();
 }
 
@@ -197,6 +209,7 @@ void SavePicture(size_t drive) {
   } else if (EFI_ERROR(status)) {
     ShowFailure(str::kUsbDriveOutOfResources);
   } else {
+    const CaptureMessage message;
     const std::u16string saved_in = GetHiiString(kEnginePackage, str::kImageSavedIn).value_or(u"");
     ShowMessageBoxText(str::kScreenCaptureSucceeded, Format(u"%s %s", saved_in, path), kMessageBoxOk, nullptr);
   }

@@ -37,11 +37,16 @@ void NoteFocusUnderDialog() {
 }
 
 void ShowPageUnderDialog() {
-  ShowPage(gCurrentPage, gCurrentItem);
-  CView* const noted = gFocusUnderDialog.Get();
+  const Weak<CView> noted = gFocusUnderDialog;
   gFocusUnderDialog = nullptr;
+  ShowCurrentPageFocusing(noted);
+}
+
+void ShowCurrentPageFocusing(const Weak<CView>& noted) {
+  ShowPage(gCurrentPage, gCurrentItem);
+  CView* const view = noted.Get();
   const CView* const page = gCurrentPage ? gCurrentPage->View() : nullptr;
-  if (noted && page && ShownWithin(*noted, *page)) CApplication::GetInstance().SetFocus(noted);
+  if (view && page && ShownWithin(*view, *page)) CApplication::GetInstance().SetFocus(view);
 }
 
 EFI_STATUS GetHiiStringRealloc(EFI_HII_HANDLE package, EFI_STRING_ID id, UINTN& size, PoolPtr<CHAR16>& text) {

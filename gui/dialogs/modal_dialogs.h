@@ -34,6 +34,8 @@ EFI_STATUS GetHiiStringRealloc(EFI_HII_HANDLE package, EFI_STRING_ID id, UINTN& 
 // there when it closes, rather than to the page's first control or its tab.
 void NoteFocusUnderDialog();
 void ShowPageUnderDialog();
+// Shows gCurrentPage focused on gCurrentItem, then gives the focus to `noted` when that view still shows within it.
+void ShowCurrentPageFocusing(const Weak<CView>& noted);
 
 // Builds every dialog page; called when the graphical setup starts.
 void BuildDialogPages();

@@ -5,6 +5,7 @@
 #include "engine/text/hii_strings.h"
 #include "gui/dialogs/edit_box_dialog.h"
 #include "gui/dialogs/message_box.h"
+#include "gui/dialogs/modal_dialogs.h"
 #include "gui/files/directory.h"
 #include "gui/files/replace_file.h"
 #include "gui/frame/advanced_frame.h"
@@ -16,12 +17,14 @@
 #include "gui/menu/tree.h"
 #include "gui/pages/page_looks.h"
 #include "gui/profiles/settings_listing.h"
+#include "gui/system/system_info.h"
 #include "platform/owners.h"
 #include "platform/print.h"
 #include "platform/services.h"
 #include "resources/string_ids.h"
 #include "toolkit/containers/page_container.h"
 #include "toolkit/core/application.h"
+#include "toolkit/core/input_router.h"
 
 namespace {
 
@@ -88,11 +91,8 @@ constexpr UINT16 kBackground = 2050;
 constexpr UINT16 kIcon = 2051;
 }  // namespace picture
 
-// The texts of the board and its firmware that the page names, fixed when the firmware is built.
-constexpr char16_t kBoardModel[] = u"TERNA K9Z0M-V";
-constexpr char16_t kFirmwareMajor[] = u"40";
-constexpr char16_t kFirmwareMinor[] = u"08";
-constexpr char16_t kFirmwareDate[] = u"04/13/2018";
+// The date of the firmware that the page names, fixed when the firmware is built, as its board and version are.
+constexpr char kFirmwareDate[] = "04/13/2018";
 
 constexpr std::u16string_view kProfileExtension = u".REZ";
 constexpr std::u16string_view kProfileExtensionLower = u".rez";
@@ -233,10 +233,10 @@ void SetPathLine() {
 }
 
 void SetFixedLines() {
-  SetHiiStringPrintf(gEngineHiiHandle, str::kProfileModelLine, u"%s %s", Text(str::kProfileModel), kBoardModel);
-  SetHiiStringPrintf(gEngineHiiHandle, str::kProfileVersionLine, u"%s %s%s", Text(str::kProfileVersion), kFirmwareMajor,
+  SetHiiStringPrintf(gEngineHiiHandle, str::kProfileModelLine, u"%s %a", Text(str::kProfileModel), kBoardName);
+  SetHiiStringPrintf(gEngineHiiHandle, str::kProfileVersionLine, u"%s %a%a", Text(str::kProfileVersion), kFirmwareMajor,
                      kFirmwareMinor);
-  SetHiiStringPrintf(gEngineHiiHandle, str::kProfileDateLine, u"%s%s", Text(str::kProfileDate), kFirmwareDate);
+  SetHiiStringPrintf(gEngineHiiHandle, str::kProfileDateLine, u"%s%a", Text(str::kProfileDate), kFirmwareDate);
 }
 
 std::u16string TimeText(const EFI_TIME& time) {
@@ -400,6 +400,8 @@ EFI_STATUS LaunchSettingsProfiles(SETTINGS_PROFILE_CALLBACK callback) {
 
   MENU_NODE* const return_page = gCurrentPage;
   MENU_ITEM* const return_item = gCurrentItem;
+  // Over the advanced frame the item is the frame's row; the question that opened the page holds the focus.
+  const Weak<CView> return_focus = CInputRouter::GetInstance().Focus().GetFocus();
   gProfileCallback = callback;
   gProfileApplied = false;
   gCurrentPage = gProfilePage;
@@ -410,7 +412,7 @@ EFI_STATUS LaunchSettingsProfiles(SETTINGS_PROFILE_CALLBACK callback) {
   gCurrentPage = return_page;
   gCurrentItem = return_item;
   if (gCurrentPage && gProfileApplied) InvalidateNodeTree(*gCurrentPage);
-  ShowPage(gCurrentPage, gCurrentItem);
+  ShowCurrentPageFocusing(return_focus);
   return EFI_SUCCESS;
 }
 

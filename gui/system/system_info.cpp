@@ -23,10 +23,6 @@
 
 namespace {
 
-constexpr char kBoardName[] = "TERNA K9Z0M-V";
-constexpr char kFirmwareMajor[] = "40";
-constexpr char kFirmwareMinor[] = "08";
-
 // A longer name breaks at its last blank before this position.
 constexpr size_t kProcessorNameLineLength = 37;
 

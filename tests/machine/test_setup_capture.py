@@ -71,8 +71,16 @@ def test_without_a_usb_drive_f12_reports_the_failure(machine):
     wait_for_focus(machine)
 
 
-@pytest.mark.parametrize("drive", ["full", "write-protected"])
-def test_a_drive_that_cannot_take_the_picture_gives_an_error_and_no_picture_file(machine, drive):
+DRIVES_THAT_REFUSE = [
+    # The picture does not fit: its writes fail.
+    ("full", "USB flash drive is out of resources."),
+    # Nothing can be created there.
+    ("write-protected", "USB flash drive with NTFS format is not supported."),
+]
+
+
+@pytest.mark.parametrize("drive, reason", DRIVES_THAT_REFUSE, ids=[case[0] for case in DRIVES_THAT_REFUSE])
+def test_a_drive_that_cannot_take_the_picture_gives_an_error_and_no_picture_file(machine, drive, reason):
     if drive == "full":
         stick = machine.add_usb_drive({"FILLER.BIN": bytes(1 << 20)}, size_mib=4)
     else:
@@ -81,7 +89,7 @@ def test_a_drive_that_cannot_take_the_picture_gives_an_error_and_no_picture_file
     enter_setup(machine)
     title, text = capture(machine)
     assert title == FAILED
-    assert text in ("USB flash drive is out of resources.", "USB flash drive with NTFS format is not supported.")
+    assert text == reason
     # Nothing was left behind, under the picture's name or any other.
     assert stick.names() == before
     machine.press("ret")

@@ -26,8 +26,8 @@ def answer(machine, title: str, key: str = "ret") -> str:
 def leave_profile_page(machine) -> None:
     machine.press("esc")
     answer(machine, "Do you want to exit V.A. Riruriv?")
-    # The Tool tab comes back with the focus on its first question.
-    wait_for_focus(machine, "QY Flash Utility")
+    # The Tool tab comes back with the focus on the question that opened the page.
+    wait_for_focus(machine, "V.A. Riruriv")
     still(machine)
 
 

@@ -99,6 +99,10 @@ TEST_F(ScreenshotTest, F12WritesTheScreenToTheChosenDriveNamedByTheTime) {
   ASSERT_TRUE(written);
   EXPECT_EQ(written->size(), 3'145'782u);
   EXPECT_EQ(stick.Files().Content(u"\\241231235958.$$$"), std::nullopt);
+  // F12 over the answer is ignored: the chooser whose pick it answers is still in its callback.
+  machine.keyboard->Press(F(12));
+  Settle();
+  EXPECT_EQ(gShownPage, gMessageBoxPage);
   machine.keyboard->Press(kEnter);
   EXPECT_TRUE(Until([this] { return gShownPage == home && gModalDialogActive == 0; }));
 }

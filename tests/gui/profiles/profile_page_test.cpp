@@ -147,13 +147,18 @@ TEST_F(ProfilePageTest, CtrlF2ReplacesAnOlderListingWhole) {
   }
   ASSERT_EQ(Narrow(text.substr(text.size() - 2)), "\r\n");
   EXPECT_THAT(lines[0], testing::MatchesRegex(R"(\[2024/03/15 1[0-9]:[0-9]{2}:[0-9]{2}\])"));
-  // Every line holds a prompt and its value; the three choices of one page are listed in their order.
+  // Every line holds a prompt and its value; the choices of one page are listed in their order, a hidden one left out
+  // and a greyed one kept.
   for (const std::string& line : std::vector(lines.begin() + 1, lines.end())) {
     EXPECT_THAT(line, testing::MatchesRegex(R"(.+ \[.*\])"));
   }
   const auto first = std::ranges::find(lines, "First [Quiet]");
   ASSERT_NE(first, lines.end()) << Narrow(text);
-  EXPECT_THAT(std::vector(first, first + 3), ElementsAre("First [Quiet]", "Second [Slow]", "Third [Off]"));
+  ASSERT_GE(lines.end() - first, 4);
+  EXPECT_THAT(std::vector(first, first + 4),
+              ElementsAre("First [Quiet]", "Second [Slow]", "Third [Off]", "Greyed [Locked]"));
+  EXPECT_EQ(std::ranges::find_if(lines, [](const std::string& line) { return line.starts_with("Hidden"); }),
+            lines.end());
 }
 
 TEST_F(ProfilePageTest, FoldersAreEnteredAndLeftAndOnlyProfilesAndFoldersAreListed) {
