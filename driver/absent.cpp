@@ -42,24 +42,6 @@ ONSCREEN_KEYBOARD_PROTOCOL* GetOnScreenKeyboard() { return nullptr; }
 
 // Leaving the graphical setup
 
-// The pages that keep their own state beside the exit actions
-MENU_NODE* gEasyPage = nullptr;
-UINT8 gTuningMode = 0;
-// SetSystemTuningMode: void (UINT8 mode)
-void SetSystemTuningMode(UINT8) {}
-// SyncTuningModeCache, CheckTuningModeOverride, ReadTuningMode, RefreshTuningDisplay: void ()
-void SyncTuningModeCache() {}
-void CheckTuningModeOverride() {}
-void ReadTuningMode() {}
-void RefreshTuningDisplay() {}
-// RefreshMemoryProfile: void (bool forced)
-void RefreshMemoryProfile(bool) {}
-// CopyQyBootOrderToCache: void ()
-void CopyQyBootOrderToCache() {}
-void FreeQyBootOrder() {}
-// BuildBootPriorityList: void ()
-void FreeBootPriorityList() {}
-void BuildBootPriorityList() {}
 std::vector<FAVORITE_ENTRY>* gFavoriteList = nullptr;
 INT32 gFavoriteCount = 0;
 MENU_NODE* gFavoritesPage = nullptr;
@@ -70,14 +52,10 @@ MENU_NODE* gFanPage = nullptr;
 void StartQyFlashAction() {}
 // What the menu events call on parts that are not built yet.
 
-// The easy page: MENU_NODE* GetEasyPage(), void RefreshEasySensors(MENU_ITEM& item)
-MENU_NODE* GetEasyPage() { return nullptr; }
-void RefreshEasySensors(MENU_ITEM&) {}
 // The date and time page: MENU_NODE* GetDateTimePage()
 MENU_NODE* GetDateTimePage() { return nullptr; }
 // The function keys of the pages that open them: void OnFavoritesHotKey() and the others of gHotKeyTable
 void OnFavoritesHotKey() {}
-void OnBootMenuHotKey() {}
 void OnScreenshotHotKey() {}
 void OnFanPageHotKey() {}
 
@@ -93,15 +71,10 @@ void OnFavoritesButton(MENU_ITEM&, const Value*) {}
 void OnFanButton(MENU_ITEM&, const Value*) {}
 // FavoritesTabSelected: void FavoritesTabSelected(MENU_ITEM& tab, const Value* data)
 void FavoritesTabSelected(MENU_ITEM&, const Value*) {}
-// Easy page: void ShowEasyPage(), void ShowAdvancedMode()
-void ShowEasyPage() {}
-void ShowAdvancedMode() {}
 // No option dialog runs, so a list tells its owner.
 
 // What the session entry calls in the easy page, the favourites, the flash utility and the on-screen keyboard's host.
 
-// BuildEasyPageData: void ()
-void BuildEasyPageData() {}
 // BuildDefaultFavorites, LoadFavorites: void ()
 void BuildDefaultFavorites() {}
 void LoadFavorites() {}
@@ -115,5 +88,3 @@ EFI_STATUS BuildFanProfiles() { return EFI_NOT_FOUND; }
 std::array<FAN_PROFILE, 2>* ActiveFanProfiles() { return nullptr; }
 void LoadFanProfile(UINT32, UINT32) {}
 void ApplyFanSetting(UINT32, UINT32, const UINT32*, UINT32, UINT8) {}
-// The easy page's fan panel
-void RefreshEasyFanPreview() {}
