@@ -1,8 +1,10 @@
 """The easy page: F7 between it and the advanced frame, the "Setup" byte that opens it first, what it shows of the
 board, and its boot priority list, which the user drags into the order that the machine then boots."""
 
+import os
 import re
 import struct
+from pathlib import Path
 from uuid import UUID
 
 import pytest
@@ -23,6 +25,13 @@ FIRST_ENTRY = (870, 406)
 SECOND_ENTRY = (870, 452)
 DRAG_STEPS = 8
 SAVE_BUTTONS = (400, 580, 800, 640)
+LANGUAGES = ["en-US", "fr-FR", "zh-cht", "chs", "ja-JP", "de-DE", "es-ES", "ru-RU", "ko-KR"]
+# The board hides the 1024 x 600 mode that the adapter lists first unless this variable names other modes to hide.
+HIDDEN_MODES = ("HiddenDisplayModes", UUID("A17E5D38-9C06-4B72-8F4D-E2B3906C51A8"))
+NO_SUCH_MODE = struct.pack("<HH", 1, 1)
+# At 1024 x 768: the boot priority's "Switch all" button, and the part of the screen that it changes.
+SWITCH_ALL = (965, 338)
+RIGHT_COLUMN = (730, 90, 1024, 684)
 
 
 def start_in_easy_mode(machine) -> None:
@@ -111,3 +120,32 @@ def test_a_dragged_boot_entry_saved_with_f10_changes_what_boots(machine, systems
     machine.power_on()
     boot = machine.wait_for_boot()
     assert boot.current == 2 and boot.partition == systems[2]
+
+
+def save(machine, name: str) -> None:
+    """Into the test's folder, and to $SETUP_SCREENS when that is set."""
+    folders = [machine.folder] + ([Path(os.environ["SETUP_SCREENS"])] if os.environ.get("SETUP_SCREENS") else [])
+    for folder in folders:
+        folder.mkdir(parents=True, exist_ok=True)
+        machine.screenshot().save(folder / f"{name}.png")
+
+
+@pytest.mark.parametrize("language, small", [(language, False) for language in LANGUAGES] + [("en-US", True)])
+def test_the_easy_page_in_each_language(machine, systems, language, small):
+    machine.set_variable("PlatformLang", language.encode() + b"\0")
+    if small:
+        machine.set_variable(HIDDEN_MODES[0], NO_SUCH_MODE, HIDDEN_MODES[1])
+    enter_easy_page(machine)
+    machine.wait_for_trace(READINGS)
+    width, height = machine.screenshot().size
+    assert (width, height) == ((1024, 600) if small else (1024, 768))
+    name = f"easy_{language}" + ("_1024x600" if small else "")
+    save(machine, name)
+
+    scale = height / 768
+    column = tuple(round(edge * (scale if i % 2 else 1)) for i, edge in enumerate(RIGHT_COLUMN))
+    before = machine.screenshot().crop(column)
+    machine.click(SWITCH_ALL[0], round(SWITCH_ALL[1] * scale))
+    machine.wait_until(lambda: machine.screenshot().crop(column) != before, "the boot list over the whole column")
+    machine.wait_for_trace(READINGS)
+    save(machine, f"{name}_switch_all")
