@@ -6,7 +6,7 @@ from collections.abc import Callable
 from pathlib import Path
 from uuid import UUID
 
-from tools import console_font, firmware_file, forms, outline_font, pe, pictures, strings
+from tools import animation, console_font, firmware_file, forms, outline_font, pe, pictures, strings
 from tools.errors import ToolError
 from tools.flash import FlashImage, read_removal_list
 from tools.variable_store import VariableStore
@@ -57,6 +57,12 @@ def make_outline_font(arguments: argparse.Namespace) -> None:
 def make_image_package(arguments: argparse.Namespace) -> None:
     """Render SVG drawings into a package of pictures for the graphical setup."""
     write(arguments.output, pictures.image_package(arguments.drawings))
+
+
+def make_frames(arguments: argparse.Namespace) -> None:
+    """Write the frames of an animation from one drawing whose rotor turns a step further in each frame."""
+    for name, drawing in animation.frames(arguments.source, arguments.count).items():
+        write(arguments.folder / name, drawing)
 
 
 def render_picture(arguments: argparse.Namespace) -> None:
@@ -155,6 +161,11 @@ def make_parser() -> argparse.ArgumentParser:
     command = add_command("image-package", make_image_package)
     command.add_argument("output", type=Path)
     command.add_argument("drawings", type=Path, nargs="+", help="each named <id>_<subject>.svg")
+
+    command = add_command("frames", make_frames)
+    command.add_argument("source", type=Path, help="named <first id>_<subject>.svg")
+    command.add_argument("folder", type=Path, help="receives <id>_<subject>.svg for each frame")
+    command.add_argument("--count", type=int, required=True)
 
     command = add_command("picture", render_picture)
     command.add_argument("source", type=Path)
