@@ -6,6 +6,7 @@
 
 #include "boot/options/option_list.h"
 #include "engine/variables/cache.h"
+#include "gui/easy/easy_looks.h"
 #include "gui/easy/easy_state.h"
 #include "gui/menu/binding.h"
 #include "gui/menu/layout.h"
@@ -29,9 +30,10 @@ struct ColumnArrangement {
   int section_top;
   int section_height;
   int list_height;
+  UINT16 plate;
 };
-constexpr ColumnArrangement kNormalColumn = {true, 230, 311, 245};
-constexpr ColumnArrangement kExpandedColumn = {false, 0, 541, 473};
+constexpr ColumnArrangement kNormalColumn = {true, 230, 311, 245, easy_image::kBootPanel};
+constexpr ColumnArrangement kExpandedColumn = {false, 0, 541, 473, easy_image::kBootPanelTall};
 
 std::vector<std::unique_ptr<MENU_NODE>> gEntries;
 std::vector<UINT16> gQyBootOrder;
@@ -66,6 +68,8 @@ void Arrange(const ColumnArrangement& arrangement) {
   if (CView* view = section ? section->View() : nullptr) {
     view->SetTop(static_cast<int>(arrangement.section_top * gVerticalScale));
     view->SetHeight(static_cast<int>(arrangement.section_height * gVerticalScale));
+    view->SetBackgroundImageResource(kDefaultImagePackageGuid, arrangement.plate);
+    view->SetShowImage(view->GetBackgroundImage() != nullptr);
   }
   MENU_NODE* list = ListNode();
   if (CView* view = list ? list->View() : nullptr) {

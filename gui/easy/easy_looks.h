@@ -24,6 +24,30 @@ inline constexpr UINT32 kSoftAccent = 0xcc1cecfe;
 namespace easy_image {
 inline constexpr UINT16 kFanRow = 1839;      // A fan row's fan, which turns while the fan runs.
 inline constexpr UINT16 kStoppedFan = 1837;  // A fan that stands still.
+inline constexpr UINT16 kBackdrop = 3200;
+inline constexpr UINT16 kTitle = 3201;  // The band beside the small mark.
+// The plates behind the sections.
+inline constexpr UINT16 kInformationPanel = 3202;
+inline constexpr UINT16 kStoragePanel = 3203;
+inline constexpr UINT16 kFanPanel = 3204;
+inline constexpr UINT16 kTuningPanel = 3205;
+inline constexpr UINT16 kBootPanel = 3206;
+inline constexpr UINT16 kBootPanelTall = 3207;  // While the boot priority list takes the whole column.
+inline constexpr UINT16 kBootMenuPlate = 3208;
+inline constexpr UINT16 kBootMenuButton = 3209;  // Then under the pointer, and with the focus.
+inline constexpr UINT16 kBootMenuButtonHover = 3210;
+inline constexpr UINT16 kBootMenuButtonFocused = 3211;
+inline constexpr UINT16 kPrevious = 3212;  // Then under the pointer, and with the focus.
+inline constexpr UINT16 kPreviousHover = 3213;
+inline constexpr UINT16 kPreviousFocused = 3214;
+inline constexpr UINT16 kNext = 3215;
+inline constexpr UINT16 kNextHover = 3216;
+inline constexpr UINT16 kNextFocused = 3217;
+inline constexpr UINT16 kToolbarSeparator = 3218;
+inline constexpr UINT16 kFanLabel = 3219;
+// The tuning dial of each mode, and the small picture of the mode, which sits in the dial's middle.
+inline constexpr UINT16 kFirstTuningDial = 1800;
+inline constexpr UINT16 kFirstTuningMode = 1796;
 }  // namespace easy_image
 
 // A box at its place.
@@ -32,9 +56,19 @@ inline constexpr UINT16 kStoppedFan = 1837;  // A fan that stands still.
     key, { Property::Height, height }                                                            \
   }
 
-// A section of the page: a panel at its place.
-#define EASY_SECTION(key, left, top, width, height) \
-  EASY_BOX(key, left, top, width, height), {key, {Property::Background, easy_look::kPanel}}, EndOfNode(key)
+// A section of the page: its plate at its place.
+#define EASY_SECTION(key, left, top, width, height, plate)                                              \
+  EASY_BOX(key, left, top, width, height), {key, {Property::ImagePackage, kDefaultImagePackageGuid}}, \
+      {key, {Property::ImageIndex, plate}}, EndOfNode(key)
+
+// A button drawn by its pictures, at rest, under the pointer and with the focus.
+#define EASY_PICTURE_BUTTON(key, normal, hover, focused)                                                      \
+  {key, {Property::ImagePackage, kDefaultImagePackageGuid}}, {key, {Property::ImageIndex, normal}},          \
+      {key, {Property::HoverImagePackage, kDefaultImagePackageGuid}}, {key, {Property::HoverImageIndex, hover}}, \
+      {key, {Property::FocusedImagePackage, kDefaultImagePackageGuid}},                                      \
+      {key, {Property::FocusedImageIndex, focused}},                                                         \
+      {key, {Property::HoverFocusedImagePackage, kDefaultImagePackageGuid}},                                 \
+      {key, {Property::HoverFocusedImageIndex, focused}}
 
 // A picture of the package at its place.
 #define EASY_IMAGE(key, left, top, width, height, picture)                                            \

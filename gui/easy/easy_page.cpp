@@ -65,7 +65,7 @@ namespace key {
 using namespace easy_key;
 constexpr UINT32 kBackground = 47105;
 constexpr UINT32 kBackdrop = 47106;
-constexpr UINT32 kBars = 47107;
+constexpr UINT32 kSpare = 47107;  // A picture over the backdrop, which this board leaves empty.
 constexpr UINT32 kLogo = 47108;
 constexpr UINT32 kTitle = 47109;
 constexpr UINT32 kTopBar = 47112;
@@ -109,7 +109,7 @@ constexpr UINT32 kBootTitle = 47213;
 constexpr UINT32 kBootHint = 47214;
 constexpr UINT32 kSwitchAll = 47215;
 constexpr UINT32 kBootMenuPanel = 47217;
-constexpr UINT32 kBootMenuDivider = 47218;
+constexpr UINT32 kBootMenuPlate = 47218;
 constexpr UINT32 kBootMenuButton = 47219;
 constexpr UINT32 kBottomBar = 47220;
 constexpr UINT32 kBottomButton = 47221;
@@ -123,7 +123,7 @@ constexpr std::array kEasyPageTable = std::to_array<PAGE_RECORD>({
     // Background
     {nullptr, kNoText, kNone, PageContainer, 45056, 45057, key::kBackground},
     {nullptr, kNoText, kNone, Image, 45057, 45058, key::kBackdrop},
-    {nullptr, kNoText, kNone, Image, 45057, 45059, key::kBars},
+    {nullptr, kNoText, kNone, Image, 45057, 45059, key::kSpare},
     {nullptr, kNoText, kNone, Image, 45057, easy_record::kLogo, key::kLogo},
     {nullptr, kNoText, kNone, Image, 45057, 45061, key::kTitle},
     {nullptr, kNoText, kNone, Spinner, 45057, 45062, key::kLowerFan},
@@ -205,7 +205,7 @@ constexpr std::array kEasyPageTable = std::to_array<PAGE_RECORD>({
     {OnSwitchAllBootItems, str::kEasySwitchAll, kText, Button, 45168, 45171, key::kSwitchAll},
     {OnBootPriorityItemFocus, kNoText, kNone, ScrollContainer, 45168, easy_record::kBootList, key::kBootList},
     {nullptr, kNoText, kNone, PageContainer, 45146, 45173, key::kBootMenuPanel},
-    {nullptr, kNoText, kNone, Image, 45173, 45174, key::kBootMenuDivider},
+    {nullptr, kNoText, kNone, Image, 45173, 45174, key::kBootMenuPlate},
     {ShowGraphicalBootMenu, str::kEasyBootMenu, kText, Button, 45173, 45175, key::kBootMenuButton},
     // Toolbar
     {nullptr, kNoText, kNone, RowContainer, 45056, 45176, key::kBottomBar},
@@ -230,11 +230,11 @@ constexpr int kFanPlotTop = 12;
 
 // The toolbar: four buttons of this width, centred with their dividers.
 constexpr int kBottomButtonWidth = 184;
-constexpr int kBottomBarMargin = 120;
+constexpr int kBottomBarMargin = 117;
 
 // A boot priority entry of one device class.
 #define EASY_ENTRY(key, icon)                                                                                 \
-  {key, {Property::Width, 255}}, {key, {Property::Height, 40}}, {key, {Property::Font, kMainFontGuid}},       \
+  {key, {Property::Width, 259}}, {key, {Property::Height, 40}}, {key, {Property::Font, kMainFontGuid}},       \
       {key, {Property::FontSize, 14}}, {key, {Property::TextColor, easy_look::kText}},                        \
       {key, {Property::FocusedTextColor, easy_look::kEntryFocusedText}},                                      \
       {key, {Property::HoverTextColor, easy_look::kText}},                                                    \
@@ -253,10 +253,12 @@ constexpr LAYOUT_PROPERTY kEasyPageLayout[] = {
     EASY_BOX(key::kBackground, 0, 0, 1024, 768),
     {key::kBackground, {Property::Focusable, 0}},
     EndOfNode(key::kBackground),
-    EASY_IMAGE(key::kBackdrop, 0, 0, 1024, 768, image::kFrameBackground),
-    EASY_IMAGE(key::kBars, 0, 0, 1024, 768, image::kFrameBars),
+    EASY_IMAGE(key::kBackdrop, 0, 0, 1024, 768, easy_image::kBackdrop),
+    EASY_BOX(key::kSpare, 0, 0, 0, 0),
+    {key::kSpare, {Property::Focusable, 0}},
+    EndOfNode(key::kSpare),
     EASY_IMAGE(key::kLogo, 19, 15, 67, 14, image::kFrameSmallLogo),
-    EASY_IMAGE(key::kTitle, 105, 14, 360, 19, image::kFrameTitle),
+    EASY_IMAGE(key::kTitle, 105, 14, 360, 19, easy_image::kTitle),
     EASY_IMAGE(key::kLowerFan, 0, 688, 370, 80, image::kFirstFanFrames),
     EASY_IMAGE(key::kUpperFan, 654, 0, 370, 80, image::kSecondFanFrames),
 
@@ -304,14 +306,14 @@ constexpr LAYOUT_PROPERTY kEasyPageLayout[] = {
 
     // Information: the board, the processor and its clock, the memory; the processor's temperature with its history;
     // the core voltage and the board's temperature.
-    EASY_SECTION(key::kInformation, 0, 90, 726, 116),
-    EASY_BOX(key::kInformationRow, 18, 4, 300, 110),
+    EASY_SECTION(key::kInformation, 0, 78, 726, 128, easy_image::kInformationPanel),
+    EASY_BOX(key::kInformationRow, 18, 12, 300, 110),
     {key::kInformationRow, {kRowSpacingY, 2}},
     {key::kInformationRow, {Property::Focusable, 0}},
     EndOfNode(key::kInformationRow),
     EASY_LINE(key::kSectionTitle, 300, 24, 16, easy_look::kTitle),
     EASY_LINE(key::kInformationLine, 300, 19, 13, easy_look::kText),
-    EASY_BOX(key::kTemperatureRow, 330, 4, 204, 110),
+    EASY_BOX(key::kTemperatureRow, 330, 12, 204, 110),
     {key::kTemperatureRow, {kRowSpacingY, 2}},
     {key::kTemperatureRow, {Property::Focusable, 0}},
     EndOfNode(key::kTemperatureRow),
@@ -323,7 +325,7 @@ constexpr LAYOUT_PROPERTY kEasyPageLayout[] = {
     {key::kTemperatureGraph, {Property::FanGraphScale, Bytes(kTemperatureScale)}},
     EndOfNode(key::kTemperatureGraph),
     EASY_TEXT(key::kTemperatureReading, 6, 2, 120, 26, 20, easy_look::kText),
-    EASY_BOX(key::kVoltageRow, 544, 4, 176, 110),
+    EASY_BOX(key::kVoltageRow, 544, 12, 176, 110),
     {key::kVoltageRow, {kRowSpacingY, 0}},
     {key::kVoltageRow, {Property::Focusable, 0}},
     EndOfNode(key::kVoltageRow),
@@ -331,12 +333,12 @@ constexpr LAYOUT_PROPERTY kEasyPageLayout[] = {
     EASY_LINE(key::kReadingValue, 176, 30, 20, easy_look::kText),
 
     // Memory slots, drives, and the memory profile
-    EASY_SECTION(key::kStorage, 0, 210, 726, 224),
-    EASY_BOX(key::kSlotRow, 18, 4, 340, 144),
+    EASY_SECTION(key::kStorage, 0, 207, 726, 229, easy_image::kStoragePanel),
+    EASY_BOX(key::kSlotRow, 18, 8, 340, 144),
     {key::kSlotRow, {Property::Focusable, 0}},
     EndOfNode(key::kSlotRow),
     EASY_LINE(key::kSlotLine, 340, 18, 13, easy_look::kText),
-    EASY_BOX(key::kSataRow, 372, 4, 346, 212),
+    EASY_BOX(key::kSataRow, 372, 8, 346, 212),
     {key::kSataRow, {Property::Focusable, 0}},
     EndOfNode(key::kSataRow),
     {key::kSataList, {Property::Width, 346}},
@@ -346,7 +348,7 @@ constexpr LAYOUT_PROPERTY kEasyPageLayout[] = {
     {key::kSataList, {Property::Focusable, 0}},
     EndOfNode(key::kSataList),
     EASY_LINE(key::kPortLine, 346, 22, 13, easy_look::kText),
-    EASY_BOX(key::kProfileRow, 18, 150, 340, 70),
+    EASY_BOX(key::kProfileRow, 18, 154, 340, 70),
     {key::kProfileRow, {kRowSpacingX, 8}},
     {key::kProfileRow, {kRowSpacingY, 4}},
     EndOfNode(key::kProfileRow),
@@ -360,9 +362,9 @@ constexpr LAYOUT_PROPERTY kEasyPageLayout[] = {
     EASY_LINE(key::kProfileDescription, 190, 28, 12, easy_look::kQuietText),
 
     // Fans: their speeds, the CPU fan's curve, and the way to the fan page
-    EASY_SECTION(key::kFanSection, 0, 438, 726, 246),
-    EASY_TEXT(key::kFanTitle, 18, 6, 330, 24, 16, easy_look::kTitle),
-    EASY_BOX(key::kFanList, 18, 34, 340, 200),
+    EASY_SECTION(key::kFanSection, 0, 437, 726, 246, easy_image::kFanPanel),
+    EASY_TEXT(key::kFanTitle, 18, 8, 330, 24, 16, easy_look::kTitle),
+    EASY_BOX(key::kFanList, 18, 38, 340, 200),
     {key::kFanList, {kListStart, 0}},
     {key::kFanList, {Property::Focusable, 0}},
     EndOfNode(key::kFanList),
@@ -384,15 +386,15 @@ constexpr LAYOUT_PROPERTY kEasyPageLayout[] = {
     EndOfNode(key::kFanSpinner),
     EASY_LINE(key::kFanName, 140, 48, 14, easy_look::kQuietText),
     EASY_LINE(key::kFanSpeed, 120, 48, 20, easy_look::kText),
-    EASY_IMAGE(key::kFanGraphIcon, 371, 9, 18, 18, image::kFanIcon),
-    EASY_TEXT(key::kFanGraphTitle, 395, 6, 246, 24, 14, easy_look::kText),
-    EASY_BOX(key::kFanGraph, 371, 32, 270, 169),
+    EASY_IMAGE(key::kFanGraphIcon, 371, 8, 24, 24, easy_image::kFanLabel),
+    EASY_TEXT(key::kFanGraphTitle, 401, 8, 240, 24, 14, easy_look::kText),
+    EASY_BOX(key::kFanGraph, 371, 36, 270, 169),
     {key::kFanGraph, {Property::Background, 0xff0a2630}},
     {key::kFanGraph, {Property::ImagePackage, kDefaultImagePackageGuid}},
     {key::kFanGraph, {Property::FanCurveLeft, kFanPlotLeft}},
     {key::kFanGraph, {Property::FanCurveTop, kFanPlotTop}},
     EndOfNode(key::kFanGraph),
-    EASY_BOX(key::kFanButton, 371, 207, 270, 30),
+    EASY_BOX(key::kFanButton, 371, 209, 270, 30),
     {key::kFanButton, {Property::FontSize, 14}},
     EASY_BUTTON_COLOURS(key::kFanButton),
     {key::kFanButton, {Property::Background, 0xff13222a}},
@@ -403,42 +405,56 @@ constexpr LAYOUT_PROPERTY kEasyPageLayout[] = {
     EndOfNode(key::kFanButton),
 
     // Right column
-    EASY_BOX(key::kRightColumn, 730, 90, 294, 594),
+    EASY_BOX(key::kRightColumn, 727, 78, 297, 608),
     EndOfNode(key::kRightColumn),
-    EASY_SECTION(key::kTuning, 0, 0, 294, 228),
-    EASY_TEXT(key::kTuningTitle, 12, 6, 270, 24, 16, easy_look::kTitle),
-    EASY_TEXT(key::kTuningHint, 12, 30, 270, 30, 11, easy_look::kQuietText),
-    EASY_IMAGE(key::kTuningLargePicture, 72, 62, 150, 94, 1801),
-    EASY_IMAGE(key::kTuningSmallPicture, 236, 62, 48, 48, 1797),
-    EASY_TEXT(key::kTuningCaption, 12, 156, 90, 28, 11, easy_look::kQuietText),
-    EASY_TEXT(key::kTuningCaption + 1, 102, 156, 90, 28, 11, easy_look::kQuietText),
-    EASY_TEXT(key::kTuningCaption + 2, 192, 156, 90, 28, 11, easy_look::kQuietText),
-    EASY_BOX(key::kTuningModeButton, 62, 188, 170, 30),
+    EASY_SECTION(key::kTuning, 0, 0, 297, 228, easy_image::kTuningPanel),
+    EASY_TEXT(key::kTuningTitle, 14, 8, 270, 24, 16, easy_look::kTitle),
+    EASY_TEXT(key::kTuningHint, 14, 31, 270, 16, 11, easy_look::kQuietText),
+    // The small picture of the mode shows through the middle of the dial.
+    EASY_IMAGE(key::kTuningSmallPicture, 121, 98, 56, 56, easy_image::kFirstTuningMode + 1),
+    EASY_IMAGE(key::kTuningLargePicture, 49, 60, 200, 132, easy_image::kFirstTuningDial + 1),
+    // Around the dial: Normal's band at the top, Power Saving's on the left and Optimal's on the right.
+    EASY_BOX(key::kTuningCaption, 84, 47, 130, 13),
+    {key::kTuningCaption, {Property::Font, kMainFontGuid}},
+    {key::kTuningCaption, {Property::FontSize, 10}},
+    {key::kTuningCaption, {Property::TextColor, easy_look::kQuietText}},
+    {key::kTuningCaption, {Property::TextAlignment, 1}},
+    {key::kTuningCaption, {Property::VerticalTextAlignment, 1}},
+    EndOfNode(key::kTuningCaption),
+    EASY_BOX(key::kTuningCaption + 1, 214, 62, 80, 28),
+    {key::kTuningCaption + 1, {Property::Font, kMainFontGuid}},
+    {key::kTuningCaption + 1, {Property::FontSize, 10}},
+    {key::kTuningCaption + 1, {Property::TextColor, easy_look::kQuietText}},
+    {key::kTuningCaption + 1, {Property::TextAlignment, 2}},
+    {key::kTuningCaption + 1, {Property::VerticalTextAlignment, 0}},
+    EndOfNode(key::kTuningCaption + 1),
+    EASY_BOX(key::kTuningCaption + 2, 4, 62, 80, 28),
+    {key::kTuningCaption + 2, {Property::Font, kMainFontGuid}},
+    {key::kTuningCaption + 2, {Property::FontSize, 10}},
+    {key::kTuningCaption + 2, {Property::TextColor, easy_look::kQuietText}},
+    {key::kTuningCaption + 2, {Property::VerticalTextAlignment, 0}},
+    EndOfNode(key::kTuningCaption + 2),
+    EASY_BOX(key::kTuningModeButton, 64, 194, 170, 28),
     {key::kTuningModeButton, {Property::FontSize, 16}},
     EASY_BUTTON_COLOURS(key::kTuningModeButton),
     {key::kTuningModeButton, {Property::Background, 0xff13222a}},
     EndOfNode(key::kTuningModeButton),
-    EASY_BOX(key::kPreviousArrow, 24, 188, 30, 30),
-    EASY_BUTTON_COLOURS(key::kPreviousArrow),
-    {key::kPreviousArrow, {Property::IconPlacement, IconLayout::IconLeft}},
-    {key::kPreviousArrow, {Property::IconSize, 18}},
-    EASY_ICON(key::kPreviousArrow, image::kBackArrow),
+    EASY_BOX(key::kPreviousArrow, 24, 192, 32, 32),
+    EASY_PICTURE_BUTTON(key::kPreviousArrow, easy_image::kPrevious, easy_image::kPreviousHover,
+                        easy_image::kPreviousFocused),
     EndOfNode(key::kPreviousArrow),
-    EASY_BOX(key::kNextArrow, 240, 188, 30, 30),
-    EASY_BUTTON_COLOURS(key::kNextArrow),
-    {key::kNextArrow, {Property::IconPlacement, IconLayout::IconLeft}},
-    {key::kNextArrow, {Property::IconSize, 18}},
-    EASY_ICON(key::kNextArrow, image::kSubmenuArrow),
+    EASY_BOX(key::kNextArrow, 242, 192, 32, 32),
+    EASY_PICTURE_BUTTON(key::kNextArrow, easy_image::kNext, easy_image::kNextHover, easy_image::kNextFocused),
     EndOfNode(key::kNextArrow),
-    EASY_SECTION(key::kBootSection, 0, 230, 294, 311),
-    EASY_TEXT(key::kBootTitle, 12, 6, 170, 24, 16, easy_look::kTitle),
-    EASY_BOX(key::kSwitchAll, 186, 6, 98, 24),
+    EASY_SECTION(key::kBootSection, 0, 230, 297, 311, easy_image::kBootPanel),
+    EASY_TEXT(key::kBootTitle, 14, 8, 170, 24, 16, easy_look::kTitle),
+    EASY_BOX(key::kSwitchAll, 188, 8, 98, 24),
     {key::kSwitchAll, {Property::FontSize, 12}},
     EASY_BUTTON_COLOURS(key::kSwitchAll),
     {key::kSwitchAll, {Property::TextAutoSize, 1}},
     EndOfNode(key::kSwitchAll),
-    EASY_TEXT(key::kBootHint, 12, 32, 272, 28, 12, easy_look::kQuietText),
-    EASY_BOX(key::kBootList, 13, 62, 271, 245),
+    EASY_TEXT(key::kBootHint, 14, 34, 272, 28, 12, easy_look::kQuietText),
+    EASY_BOX(key::kBootList, 13, 66, 271, 245),
     {key::kBootList, {kScrollOrientation, kVerticalScrollList}},
     {key::kBootList, {kScrollMargin, 4}},
     {key::kBootList, {kScrollSpacing, 6}},
@@ -451,12 +467,17 @@ constexpr LAYOUT_PROPERTY kEasyPageLayout[] = {
     EASY_ENTRY(key::kFirstEntry + 5, page_image::kUsb),
     EASY_ENTRY(key::kFirstEntry + 6, page_image::kHardDisk),
     EASY_ENTRY(key::kFirstEntry + 7, page_image::kHardDisk),
-    EASY_SECTION(key::kBootMenuPanel, 0, 544, 294, 50),
-    EASY_IMAGE(key::kBootMenuDivider, 0, 0, 294, 1, image::kMonitorSeparator),
-    EASY_BOX(key::kBootMenuButton, 12, 8, 270, 34),
+    EASY_BOX(key::kBootMenuPanel, 0, 541, 297, 66),
+    EndOfNode(key::kBootMenuPanel),
+    EASY_IMAGE(key::kBootMenuPlate, 0, 0, 297, 66, easy_image::kBootMenuPlate),
+    EASY_BOX(key::kBootMenuButton, 13, 13, 271, 40),
     {key::kBootMenuButton, {Property::FontSize, 15}},
     EASY_BUTTON_COLOURS(key::kBootMenuButton),
-    {key::kBootMenuButton, {Property::Background, 0xff13222a}},
+    {key::kBootMenuButton, {Property::FocusedBackground, 0}},
+    {key::kBootMenuButton, {Property::HoverBackground, 0}},
+    {key::kBootMenuButton, {Property::HoverFocusedBackground, 0}},
+    EASY_PICTURE_BUTTON(key::kBootMenuButton, easy_image::kBootMenuButton, easy_image::kBootMenuButtonHover,
+                        easy_image::kBootMenuButtonFocused),
     EndOfNode(key::kBootMenuButton),
 
     // Toolbar
@@ -471,10 +492,10 @@ constexpr LAYOUT_PROPERTY kEasyPageLayout[] = {
     EASY_BUTTON_COLOURS(key::kBottomButton),
     {key::kBottomButton, {Property::ButtonReportPointer, 1}},
     EndOfNode(key::kBottomButton),
-    {key::kBottomDivider, {Property::Width, 3}},
-    {key::kBottomDivider, {Property::Height, 24}},
+    {key::kBottomDivider, {Property::Width, 6}},
+    {key::kBottomDivider, {Property::Height, 29}},
     {key::kBottomDivider, {Property::ImagePackage, kDefaultImagePackageGuid}},
-    {key::kBottomDivider, {Property::ImageIndex, image::kFrameDivider}},
+    {key::kBottomDivider, {Property::ImageIndex, easy_image::kToolbarSeparator}},
     EndOfNode(key::kBottomDivider),
     kEndOfLayout,
 };
@@ -847,6 +868,14 @@ void InvalidateReadings() {
   }
 }
 
+// The sections are page containers, which show their picture only when asked.
+void ShowSectionPlates() {
+  for (const UINT32 node_key : {key::kInformation, key::kStorage, key::kFanSection, key::kTuning, key::kBootSection}) {
+    MENU_NODE* node = EasyNode(node_key);
+    if (CView* view = node ? node->View() : nullptr) view->SetShowImage(view->GetBackgroundImage() != nullptr);
+  }
+}
+
 }  // namespace
 
 MENU_NODE* EasyNode(UINT32 node_key) {
@@ -906,6 +935,7 @@ void EnterEasyPage() {
   InvalidateNodeTree(*gEasyPage);
   RaiseDirtyLevel(gEasyPage->dirty, dirty::kValue);
   ShowPage(gEasyPage, static_cast<MENU_ITEM*>(nullptr));
+  ShowSectionPlates();
   TagBootPriorityEntries();
   RefreshEasyFanGraph();
   UpdateFanSpinners(true);

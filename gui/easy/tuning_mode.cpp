@@ -5,6 +5,7 @@
 
 #include "engine/setup_data.h"
 #include "engine/variables/cache.h"
+#include "gui/easy/easy_looks.h"
 #include "gui/easy/easy_state.h"
 #include "gui/menu/binding.h"
 #include "gui/menu/tree.h"
@@ -29,11 +30,12 @@ struct TuningLook {
   UINT16 small_picture;
   UINT32 color;
 };
+using easy_image::kFirstTuningDial, easy_image::kFirstTuningMode;
 constexpr std::array<TuningLook, kTuningModes> kTuningLooks = {{
-    {str::kEasyPowerSaving, 1800, 1796, 0xff6ce55a},
-    {str::kEasyNormal, 1801, 1797, 0xffffffff},
-    {str::kEasyOptimal, 1802, 1798, 0xffff0037},
-    {str::kEasyCustomized, 1803, 1799, 0xff1cecfe},
+    {str::kEasyPowerSaving, kFirstTuningDial, kFirstTuningMode, 0xff6ce55a},
+    {str::kEasyNormal, kFirstTuningDial + 1, kFirstTuningMode + 1, 0xffffffff},
+    {str::kEasyOptimal, kFirstTuningDial + 2, kFirstTuningMode + 2, 0xffff0037},
+    {str::kEasyCustomized, kFirstTuningDial + 3, kFirstTuningMode + 3, 0xff1cecfe},
 }};
 
 // The overclocking settings of each mode; Customized keeps what the user set.

@@ -29,9 +29,9 @@ LANGUAGES = ["en-US", "fr-FR", "zh-cht", "chs", "ja-JP", "de-DE", "es-ES", "ru-R
 # The board hides the 1024 x 600 mode that the adapter lists first unless this variable names other modes to hide.
 HIDDEN_MODES = ("HiddenDisplayModes", UUID("A17E5D38-9C06-4B72-8F4D-E2B3906C51A8"))
 NO_SUCH_MODE = struct.pack("<HH", 1, 1)
-# At 1024 x 768: the boot priority's "Switch all" button, and the part of the screen that it changes.
-SWITCH_ALL = (965, 338)
-RIGHT_COLUMN = (730, 90, 1024, 684)
+# At 1024 x 768: the boot priority's "Switch all" button, and the tuning dial, which the boot list then covers.
+SWITCH_ALL = (965, 328)
+DIAL = (776, 138, 976, 270)
 
 
 def start_in_easy_mode(machine) -> None:
@@ -143,9 +143,9 @@ def test_the_easy_page_in_each_language(machine, systems, language, small):
     save(machine, name)
 
     scale = height / 768
-    column = tuple(round(edge * (scale if i % 2 else 1)) for i, edge in enumerate(RIGHT_COLUMN))
-    before = machine.screenshot().crop(column)
+    dial = tuple(round(edge * (scale if i % 2 else 1)) for i, edge in enumerate(DIAL))
+    before = machine.screenshot().crop(dial)
     machine.click(SWITCH_ALL[0], round(SWITCH_ALL[1] * scale))
-    machine.wait_until(lambda: machine.screenshot().crop(column) != before, "the boot list over the whole column")
+    machine.wait_until(lambda: machine.screenshot().crop(dial) != before, "the boot list over the whole column")
     machine.wait_for_trace(READINGS)
     save(machine, f"{name}_switch_all")
