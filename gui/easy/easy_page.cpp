@@ -451,7 +451,6 @@ constexpr LAYOUT_PROPERTY kEasyPageLayout[] = {
     EASY_BOX(key::kSwitchAll, 188, 8, 98, 24),
     {key::kSwitchAll, {Property::FontSize, 12}},
     EASY_BUTTON_COLOURS(key::kSwitchAll),
-    {key::kSwitchAll, {Property::TextAutoSize, 1}},
     EndOfNode(key::kSwitchAll),
     EASY_TEXT(key::kBootHint, 14, 34, 272, 28, 12, easy_look::kQuietText),
     EASY_BOX(key::kBootList, 13, 66, 271, 245),
