@@ -190,6 +190,8 @@ TEST_F(EasyPage, ListsTheBootableOptionsAndADragMovesOnlyTheirSlots) {
   for (const size_t slot : listed) shown.push_back(before[slot]);
   EXPECT_THAT(shown, ElementsAre(1, 2, 5));
   EXPECT_EQ(ShownNumbers(), shown);
+  // Whatever the order holds: neither an unused slot nor a hidden or inactive option is listed.
+  EXPECT_THAT(ListedBootSlots(std::vector<UINT16>{4, 1, kUnused, 3, 9, 5}), ElementsAre(1, 5));
 
   DragTopEntryDownOne();
   EXPECT_THAT(ShownNumbers(), ElementsAre(2, 1, 5));
