@@ -38,6 +38,19 @@ inline constexpr UINT16 kTreeExpanded = 2601;
 inline constexpr UINT16 kTreeButton = 2602;
 inline constexpr UINT16 kTreeButtonHot = 2603;
 
+// The favourites editor's tree tool bar: a page up and down, and the button that opens or folds every entry, at rest,
+// under the pointer and with the focus.
+inline constexpr UINT16 kTreePageUp = 2693;
+inline constexpr UINT16 kTreePageUpHot = 2694;
+inline constexpr UINT16 kTreePageDown = 2695;
+inline constexpr UINT16 kTreePageDownHot = 2696;
+inline constexpr UINT16 kExpandAll = 522;
+inline constexpr UINT16 kExpandAllHover = 523;
+inline constexpr UINT16 kExpandAllFocused = 524;
+inline constexpr UINT16 kCollapseAll = 525;
+inline constexpr UINT16 kCollapseAllHover = 526;
+inline constexpr UINT16 kCollapseAllFocused = 527;
+
 // The dial scale's own face, and the needle with its cap, which point up and turn about the middle.
 inline constexpr UINT16 kDialFace = 2680;
 inline constexpr UINT16 kDialNeedle = 2681;

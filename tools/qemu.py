@@ -41,9 +41,13 @@ def sata_cd(port: int, image: Path) -> list[str]:
     return ["-drive", medium, "-device", f"ide-cd,drive=sata{port},bus=ide.{port}"]
 
 
-def usb_drive(index: int, image: Path) -> list[str]:
+def usb_drive(index: int, image: Path, read_only: bool = False) -> list[str]:
+    """A USB stick; a read-only one stands for a stick whose write-protect switch is on."""
     device = f"usb-storage,drive=usb{index},port={FIRST_FREE_USB_PORT + index},removable=on"
-    return [*_medium(f"usb{index}", image, "raw"), "-device", device]
+    medium = _medium(f"usb{index}", image, "raw")
+    if read_only:
+        medium[-1] += ",readonly=on"
+    return [*medium, "-device", device]
 
 
 def debug_console(log: Path) -> list[str]:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "board/hardware_monitor/hardware_monitor.h"
 #include "platform/debug.h"
 #include "platform/protocols/memory_information.h"
 #include "platform/protocols/monitor_register.h"
@@ -98,7 +99,16 @@ EFI_STATUS EFIAPI ReadVoltage(UINT16 index, UINT32* millivolts) {
   }
 }
 
+// The fans turn as the hardware-monitor chip drives them; without the chip the readings are made up too.
+void ReadFansFromChip() {
+  auto* chip = LocateProtocol<HARDWARE_MONITOR_PROTOCOL>();
+  if (!chip) return;
+  gReadings.processor_fan = ChipFanSpeed(*chip, 1);
+  gReadings.chassis_fan = ChipFanSpeed(*chip, 2);
+}
+
 EFI_STATUS EFIAPI ReadFanSpeed(UINT16 index, UINT32* rpm) {
+  if (gWanderTimer) ReadFansFromChip();
   switch (index) {
     case kMonitorProcessorFan: return Answer(rpm, gReadings.processor_fan);
     case kMonitorChassisFan: return Answer(rpm, gReadings.chassis_fan);

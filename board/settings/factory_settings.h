@@ -15,6 +15,7 @@ struct SettingsSet {
   BOARD_VARIABLE board;
   FAN_SETTINGS_VARIABLE fans;
   OVERCLOCK_SETTINGS_VARIABLE overclock;  // Neither boost nor power limit: the "Normal" tuning mode.
+  FAN_CONFIG_VARIABLE fan_config;
 };
 
 // What the first power-on stores, and what "StdDefaults" goes back to. There is no legacy BIOS to make room for.
@@ -49,6 +50,14 @@ inline constexpr SettingsSet kStandardSettings = {
              .chassis_middle_duty = {60, 60},
              .chassis_lower_temperature = {40, 40},
              .chassis_lower_duty = {30, 30}},
+    // The standard curves rise with the temperature to full duty at the last point; a fan driven by voltage needs
+    // more to turn at all. Turbo reaches each step 5 degrees sooner, Silent 5 to 10 degrees later.
+    .fan_config = {.cpu_standard = {{{35, 50, 65, 75, 85}, {77, 128, 191, 230}},
+                                    {{35, 50, 65, 75, 85}, {153, 178, 210, 235}}},
+                   .chassis_standard = {{{30, 45, 60, 70, 80}, {64, 115, 178, 222}},
+                                        {{30, 45, 60, 70, 80}, {153, 178, 204, 230}}},
+                   .turbo_offset = {{5, 5, 5, 5, 5}, {5, 5, 5, 5, 5}},
+                   .silent_offset = {{5, 8, 10, 10, 10}, {5, 8, 10, 10, 10}}},
 };
 
 // "MfgDefaults": a tester wants to read the POST messages and to reach every page at once.

@@ -39,6 +39,7 @@ EFI_STATUS SettingsEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE*) {
   CreateIfMissing(kEngineSettingsName, kEngineSettingsGuid, kStoredBootTime, BytesOf(kStandardSettings.engine));
   CreateIfMissing(kFanSettingsName, kFanSettingsGuid, kStoredRuntime, BytesOf(kStandardSettings.fans));
   CreateIfMissing(kOverclockSettingsName, kOverclockSettingsGuid, kStoredRuntime, BytesOf(kStandardSettings.overclock));
+  CreateIfMissing(kFanConfigName, kFanConfigGuid, kStoredRuntime, BytesOf(kStandardSettings.fan_config));
   PublishDefaultStore(image, kStandardDefaultsSectionGuid, kStandardDefaultsName);
   PublishDefaultStore(image, kManufacturingDefaultsSectionGuid, kManufacturingDefaultsName);
   return EFI_SUCCESS;

@@ -1,5 +1,6 @@
 #include "board/setup_forms/setup_forms.h"
 
+#include "board/settings_profiles/settings_profiles.h"
 #include "board/setup_forms/board_store.h"
 #include "board/setup_forms/deletable_options.h"
 #include "board/setup_forms/driver_formsets.h"
@@ -36,6 +37,15 @@ EFI_STATUS EFIAPI Callback(const EFI_HII_CONFIG_ACCESS_PROTOCOL*, EFI_BROWSER_AC
     case forms::question::kStoreAssetTag:
       if (!request) return EFI_INVALID_PARAMETER;
       *request = EFI_BROWSER_ACTION_REQUEST_FORM_APPLY;
+      return EFI_SUCCESS;
+    case forms::question::kSettingsProfiles:
+      // The page tells the user itself when it cannot open.
+      OpenSettingsProfiles();
+      return EFI_SUCCESS;
+    // Leaving the form from a tab goes to the front page, once the user agrees to leave without saving.
+    case forms::question::kGoToFrontPage:
+      if (!request) return EFI_INVALID_PARAMETER;
+      *request = EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT;
       return EFI_SUCCESS;
     default: return EFI_UNSUPPORTED;
   }

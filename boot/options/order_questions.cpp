@@ -122,7 +122,11 @@ void BuildBbsOrderOptions(CONTROL_INFO& control, size_t default_index) {
 void BuildLanguageOptions(CONTROL_INFO& control) {
   std::vector<Choice> choices;
   for (LANGUAGE_ENTRY& language : gLanguageList) {
-    language.name_id = SetStringAllLanguages(gEngineHiiHandle, language.name_id, language.name);
+    // Every page that shows the question builds its options again: a name that the package holds already is kept,
+    // for writing it in each language costs more than the rest of the page.
+    if (GetHiiString(gEngineHiiHandle, language.name_id) != language.name) {
+      language.name_id = SetStringAllLanguages(gEngineHiiHandle, language.name_id, language.name);
+    }
     choices.push_back({language.name_id, static_cast<UINT16>(choices.size())});
   }
   control.prompt_id = CopyToEnginePackage(control.hii_handle, GetIfrPromptId(control.Opcode()));

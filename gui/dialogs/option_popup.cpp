@@ -241,7 +241,8 @@ std::vector<std::u16string> OfferedOptionTexts() {
 
 bool TakeOptionChoice(UINT16 index) {
   gOptionChoice = index;
-  if (!gAwaitingPick || !gModalDialogActive) return false;
+  // A list of another page shown over the popup, such as the screenshot's drive chooser, keeps its pick.
+  if (!gAwaitingPick || !gModalDialogActive || gShownPage != gOptionPopupPage) return false;
   gOptionChosen = 1;
   return true;
 }

@@ -1,9 +1,10 @@
 // What the exit actions reach on pages that keep their own state: the front page's layout, the boot-order page's
-// edited order, the easy page, the favourites, the fan page and the flash utility.
+// edited order, the easy page, the favourites (gui/favorites/favorites.h), the fan page and the flash utility.
 #pragma once
 
 #include <vector>
 
+#include "gui/favorites/favorites.h"
 #include "gui/menu/menu_types.h"
 
 // Writes "FPLayoutOrder" when the user rearranged the front page.
@@ -28,19 +29,6 @@ void CopyQyBootOrderToCache();
 void FreeQyBootOrder();
 void FreeBootPriorityList();
 void BuildBootPriorityList();
-
-// The favourites list, written whole into "MyFav"; null before it is loaded.
-struct FAVORITE_ENTRY {
-  UINT16 form_id;
-  UINT16 key;
-  UINT16 sub_key;
-};
-static_assert(sizeof(FAVORITE_ENTRY) == 6);
-extern std::vector<FAVORITE_ENTRY>* gFavoriteList;
-extern INT32 gFavoriteCount;
-extern MENU_NODE* gFavoritesPage;
-// Goes back to the current page; the Cancel buttons of the change-log pages.
-void OnFavoritesExit(MENU_ITEM& item, const Value* data);
 
 extern MENU_NODE* gFanPage;
 

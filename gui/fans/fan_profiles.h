@@ -17,7 +17,7 @@ static_assert(sizeof(FAN_CURVE) == 40);
 // Other drivers read this layout through the fan-curve data protocol: the CPU fan's profile, then the chassis fan's.
 struct FAN_PROFILE {
   UINT32 fan_id;           // kCpuFanId or kChassisFanId
-  UINT32 mode;             // FanMode
+  UINT32 mode;             // FanProfileMode
   UINT32 control_variant;  // FanControlVariant
   UINT8 fan_off_capable;
   UINT8 fan_off_enabled;
@@ -32,7 +32,7 @@ static_assert(sizeof(FAN_PROFILE) == 224 && offsetof(FAN_PROFILE, curves) == 16 
 inline constexpr UINT32 kCpuFanId = 14;
 inline constexpr UINT32 kChassisFanId = 15;
 
-enum FanMode : UINT32 { kFanStandard = 0, kFanSilent = 1, kFanTurbo = 2, kFanManual = 3, kFanFullSpeed = 4 };
+enum FanProfileMode : UINT32 { kFanStandard = 0, kFanSilent = 1, kFanTurbo = 2, kFanManual = 3, kFanFullSpeed = 4 };
 enum FanControlVariant : UINT32 { kFanPwm = 0, kFanDc = 1, kFanAsConfigured = 2 };
 enum FanCurveIndex : size_t {
   kStandardCurve = 0,
@@ -47,7 +47,8 @@ enum FanCurveIndex : size_t {
 EFI_STATUS BuildFanProfiles();
 // The active profiles, CPU fan first, as the last BuildFanProfiles left them; null before a successful build.
 std::array<FAN_PROFILE, 2>* ActiveFanProfiles();
-// Copies the stored PWM or DC profile (`dc` 1) of fan 14 or 15 over its active profile.
+// Copies the stored PWM or DC profile (`dc` 1; 2 for the drive that the settings chose) of fan 14 or 15 over its
+// active profile.
 void LoadFanProfile(UINT32 fan_id, UINT32 dc);
 // Stores `mode` (for Manual the raw `points`, temperatures then duties) in "KFan" and the profiles, and programs the
 // chip.

@@ -2,9 +2,9 @@
 
 #include "engine/forms/ifr_access.h"
 #include "engine/text/hii_strings.h"
+#include "gui/clock/date_time_page.h"
 #include "gui/dialogs/modal_dialogs.h"
 #include "gui/menu/engine_pages.h"
-#include "gui/pages/date_time_page.h"
 #include "gui/pages/network_fields.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "boot/options/boot_items.h"
 #include "engine/text/hii_strings.h"
 #include "engine/variables/cache.h"
+#include "gui/dialogs/dialog_looks.h"
 #include "gui/dialogs/message_box.h"
 #include "gui/exit/exit_actions.h"
 #include "gui/menu/binding.h"
@@ -131,7 +132,7 @@ constexpr LAYOUT_PROPERTY kBootOrderLayout[] = {
 PageItemChoice BootOrderItem(const PAGE_RECORD& record) {
   switch (record.own_id) {
     case order_own::kRoot: return {order_item::kRoot};
-    case order_own::kBack: return {order_item::kBack};
+    case order_own::kBack: return {order_item::kBack, DialogItemData(record)};  // Its callback, where a click calls it.
     case order_own::kTabs: return {order_item::kTabs};
     case order_own::kEntries: return {graphical_item::kBootOrder};
     default: return {record.text == kNoText ? 0 : graphical_item::kCaption};
@@ -193,7 +194,7 @@ constexpr LAYOUT_PROPERTY kBootNowLayout[] = {
 PageItemChoice BootNowItem(const PAGE_RECORD& record) {
   switch (record.own_id) {
     case now_own::kRoot: return {now_item::kRoot};
-    case now_own::kBack: return {now_item::kBack};
+    case now_own::kBack: return {now_item::kBack, DialogItemData(record)};
     case now_own::kEntries: return {now_item::kEntries};
     default: return {record.text == kNoText ? 0 : graphical_item::kCaption};
   }

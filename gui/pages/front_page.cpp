@@ -5,6 +5,7 @@
 
 #include "boot/launch/launcher.h"
 #include "boot/logo/graphics_modes.h"
+#include "gui/dialogs/dialog_looks.h"
 #include "gui/menu/binding.h"
 #include "gui/menu/layout.h"
 #include "gui/menu/page_display.h"
@@ -158,11 +159,12 @@ PageItemChoice FrontPageItem(const PAGE_RECORD& record) {
   switch (record.own_id) {
     case own::kRoot: return {subtype::kRoot};
     case own::kTiles: return {graphical_item::kFrontPageOrder};
-    case own::kEnterSetup: return {subtype::kEnterSetup};
-    case own::kContinue: return {subtype::kContinue};
-    case own::kShell: return {subtype::kShell};
-    case own::kBootOrder: return {subtype::kBootOrder};
-    case own::kBootMenu: return {subtype::kBootMenu};
+    // A click or Enter on a tile reaches the callback that the item data holds first.
+    case own::kEnterSetup: return {subtype::kEnterSetup, DialogItemData(record)};
+    case own::kContinue: return {subtype::kContinue, DialogItemData(record)};
+    case own::kShell: return {subtype::kShell, DialogItemData(record)};
+    case own::kBootOrder: return {subtype::kBootOrder, DialogItemData(record)};
+    case own::kBootMenu: return {subtype::kBootMenu, DialogItemData(record)};
     default: return {record.text == kNoText ? 0 : graphical_item::kCaption};
   }
 }

@@ -1,5 +1,5 @@
-// What the session entry reaches in parts of the setup that are not built yet: the easy page, the favourites, the
-// flash utility and the on-screen keyboard's host. Until they are, driver/absent.cpp stands in for them.
+// What the session entry reaches in parts of the setup that are not built yet: the easy page, the favourites and the
+// flash utility. Until they are, driver/absent.cpp stands in for them.
 #pragma once
 
 #include "platform/uefi/base.h"
@@ -10,12 +10,9 @@ void BuildEasyPageData();
 // Its nodes and widgets, when the setup ends.
 void FreeEasyPage();
 
-// Favourites: the default list, and the user's list from "MyFav".
+// Favourites (gui/favorites/favorites.h): the default list, and the user's list from "MyFav".
 void BuildDefaultFavorites();
 void LoadFavorites();
 
 // The flash utility, instead of the first page or before the loop.
 EFI_STATUS StartQyFlash(UINTN reserved1, UINTN reserved2, UINTN reserved3);
-
-// The on-screen keyboard host: the keyboard is shown and takes the pointer at that point itself.
-bool OnScreenKeyboardClaimsPoint(INT32 x, INT32 y);

@@ -1,6 +1,6 @@
 #include "gui/session/pointer_source.h"
 
-#include "gui/session/outside.h"
+#include "gui/keyboard/onscreen_keyboard_host.h"
 
 CPointerDriverSource::CPointerDriverSource(POINTER_DRIVER_PROTOCOL* driver) : driver_(driver) {
   if (!driver_) return;
@@ -20,7 +20,8 @@ EFI_STATUS CPointerDriverSource::Poll(POINTER_STATE& state) {
   state = POINTER_STATE{.x = x, .y = y};
 
   // The keyboard on the screen reads the pointer itself where it lies; the setup sees only a move.
-  if (OnScreenKeyboardClaimsPoint(x, y)) {
+  if (IsPointerOverKeyboard(x, y)) {
+    if (x == last_x_ && y == last_y_ && last_buttons_ == PointerButtons::None) return EFI_NOT_READY;
     last_x_ = x;
     last_y_ = y;
     last_buttons_ = PointerButtons::None;

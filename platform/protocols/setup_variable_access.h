@@ -21,7 +21,8 @@ static_assert(sizeof(MESSAGE_DESCRIPTOR) == 24 && offsetof(MESSAGE_DESCRIPTOR, p
               offsetof(MESSAGE_DESCRIPTOR, text) == 16);
 
 // The component that makes and reads the bytes of a settings profile; the profile page only moves them between it
-// and the files. `mode` says what is asked of it.
+// and the files. `mode` says what is asked of it: 1 to export, into a pool buffer that the page frees; 0 to import
+// the bytes that the page read, which stay the page's.
 using SETTINGS_PROFILE_CALLBACK = INT64(EFIAPI*)(UINT64 mode, UINTN* size, void** buffer);
 
 // Filled by GetVariableTables: the engine's working cache and its list of variables.

@@ -45,7 +45,28 @@ struct SETUP_VARIABLE {
   UINT8 pcr_banks_supported[kPcrBankCount];
   UINT8 unused_38[2];
   UINT8 tpm_memory_mapped;
-  UINT8 unused_41[312];
+  UINT8 unused_41[19];
+
+  // Tuning. 0 leaves each to the processor and the memory modules.
+  UINT8 cpu_ratio;
+  UINT8 dram_frequency;
+  UINT8 cpu_core_voltage;
+  UINT8 soc_voltage;
+  UINT8 dram_voltage;
+  UINT8 spread_spectrum;
+  UINT8 precision_boost;
+  UINT8 package_power;
+  // Advanced: the processor, the onboard devices and USB. 0 enables each.
+  UINT8 svm_disabled;
+  UINT8 onboard_lan_disabled;
+  UINT8 hd_audio_disabled;
+  UINT8 legacy_usb;  // 0 enabled, 1 disabled, 2 while a USB drive is attached.
+  UINT8 xhci_handoff_disabled;
+  // Boot: 0 turns NumLock on, the beep and the network boot off.
+  UINT8 boot_numlock_off;
+  UINT8 boot_beep;
+  UINT8 lan_boot;
+  UINT8 unused_76[277];
 
   UINT8 post_error;
   UINT8 wait_on_post_error;
@@ -78,6 +99,7 @@ static_assert(offsetof(SETUP_VARIABLE, tpm_in_use) == 13 && offsetof(SETUP_VARIA
 static_assert(offsetof(SETUP_VARIABLE, tpm_hash_algorithms) == 25 &&
               offsetof(SETUP_VARIABLE, pcr_banks_selected) == 28);
 static_assert(offsetof(SETUP_VARIABLE, tpm_memory_mapped) == 40 && offsetof(SETUP_VARIABLE, post_error) == 353);
+static_assert(offsetof(SETUP_VARIABLE, cpu_ratio) == 60 && offsetof(SETUP_VARIABLE, lan_boot) == 75);
 static_assert(offsetof(SETUP_VARIABLE, csm_choice) == 423 && offsetof(SETUP_VARIABLE, boot_device_filter) == 429);
 static_assert(offsetof(SETUP_VARIABLE, start_in_easy_mode) == 437 &&
               offsetof(SETUP_VARIABLE, boot_menu_disabled) == 442);

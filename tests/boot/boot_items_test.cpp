@@ -9,6 +9,7 @@
 #include "engine/forms/question_options.h"
 #include "engine/hooks.h"
 #include "engine/text/hii_strings.h"
+#include "engine/text/language.h"
 #include "platform/text.h"
 #include "platform/variables.h"
 #include "platform/variables/last_boot.h"
@@ -125,6 +126,12 @@ TEST_F(BootItems, TheLanguageQuestionOffersEachLanguageByItsOwnName) {
   EXPECT_EQ(choices[4], Choices::value_type(u"日本語", 4));
   EXPECT_EQ(GetHiiString(control.hii_handle, GetIfrPromptId(control.Opcode())), u"Second choice");
   EXPECT_EQ(GetHiiString(control.hii_handle, control.help_id), u"Its help");
+
+  // A name that was written over in the package is written back when the options are built again.
+  SetStringAllLanguages(gEngineHiiHandle, gLanguageList[4].name_id, u"Other");
+  CONTROL_INFO again = Question();
+  BuildLanguageOptions(again);
+  EXPECT_EQ(ChoicesOf(again), choices);
 }
 
 }  // namespace

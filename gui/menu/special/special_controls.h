@@ -10,7 +10,8 @@
 // The value with which a template's condition marks it; its copies compare their item's number instead.
 inline constexpr UINT16 kEachItem = 0xFFFF;
 
-// Set when RebindPageNode made the special rows of a page again; the page then looks for its return-focus row.
+// Set when RebindPageNode expanded the templates of a page again, whether their rows were kept or made anew; the page
+// then looks for its return-focus row.
 inline bool gSpecialRowsRebuilt = false;
 // Whether the control that RebindPageNode walked last stores into the boot- or driver-option deletion list.
 inline bool gLastBoundDeleteList = false;
@@ -29,8 +30,9 @@ MENU_NODE* BuildSpecialControlNodes(MENU_NODE& body, const ControlPtr& copy);
 // list when building, the row when rebinding.
 void SetSpecialControlText(MENU_NODE& node, CONTROL_INFO& copy, bool build);
 
-// Re-points the page node and its rows at `info`, and makes the rows of its templates afresh. The page is rebuilt
-// (dirty level 8) when it had any.
+// Re-points the page node and its rows at `info`, and expands its templates afresh. Where a list makes rows of the
+// same shapes as before, the rows and their widgets stay and take the fresh copies, to be read again (dirty level 4);
+// otherwise the rows are made anew, and the page is rebuilt (dirty level 8) when it has widgets.
 void RebindPageNode(MENU_NODE& page, const PAGE_INFO& info);
 // The same with the current record of the page's id; nothing when there is none.
 void RebindPageNode(MENU_NODE& page);

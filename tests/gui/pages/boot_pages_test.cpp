@@ -128,25 +128,25 @@ TEST_F(BootPages, TheBackButtonsAskBeforeGoingToTheFrontPage) {
   MENU_NODE& now_back = *FindNodeByKey(gBootNowPage, kBootNowBackKey);
 
   ShowPage(gBootOrderPage, static_cast<MENU_ITEM*>(nullptr));
-  order_back.item->data->on_activate(*order_back.item, nullptr);
+  Activate(order_back);
   EXPECT_EQ(gShownPage, &box);
   OnMessageBoxCancel(button(kCancelButton), nullptr);
   EXPECT_EQ(gShownPage, gBootOrderPage);
 
   const std::vector<UINT16> stored = ReadArray<UINT16>(*ReadVariable(u"BootOrder", kGlobalVariableGuid));
   EditedBootOrder().assign(stored.rbegin(), stored.rend());
-  order_back.item->data->on_activate(*order_back.item, nullptr);
+  Activate(order_back);
   OnMessageBoxOk(button(kOkButton), nullptr);
   EXPECT_EQ(gShownPage, gFrontPage);
   EXPECT_EQ(ReadArray<UINT16>(*ReadVariable(u"BootOrder", kGlobalVariableGuid)),
             std::vector<UINT16>(stored.rbegin(), stored.rend()));
 
   ShowPage(gBootNowPage, static_cast<MENU_ITEM*>(nullptr));
-  now_back.item->data->on_activate(*now_back.item, nullptr);
+  Activate(now_back);
   EXPECT_EQ(gShownPage, &box);
   OnMessageBoxCancel(button(kCancelButton), nullptr);
   EXPECT_EQ(gShownPage, gBootNowPage);
-  now_back.item->data->on_activate(*now_back.item, nullptr);
+  Activate(now_back);
   OnMessageBoxOk(button(kOkButton), nullptr);
   EXPECT_EQ(gShownPage, gFrontPage);
   EXPECT_THAT(Started(), testing::IsEmpty());

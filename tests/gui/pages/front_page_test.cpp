@@ -7,6 +7,9 @@
 namespace {
 
 constexpr UINT32 kTilesKey = 258;
+constexpr UINT32 kShellTileKey = 263;
+constexpr UINT32 kBootOrderTileKey = 264;
+constexpr UINT32 kBootMenuTileKey = 265;
 
 std::vector<UINT32> TileRecords(MENU_NODE& page) {
   std::vector<UINT32> records;
@@ -56,6 +59,7 @@ TEST_F(FrontPage, AStoredOrderPlacesEachTileOnceWhateverItNames) {
       // Not a tile, a tile twice, and too short: each of those places takes the first tile left.
       {{7, 3, 7, 5}, {47, 45, 46, 48, 49}},
       {{9, 9, 9, 9, 9, 9, 9}, {49, 45, 46, 47, 48}},
+      {{6, 6, 7, 8, 9}, {46, 45, 47, 48, 49}},
       {{0xFFFF, 6}, {45, 46, 47, 48, 49}},
   };
   for (const Case& each : cases) {
@@ -69,6 +73,14 @@ TEST_F(FrontPage, AStoredOrderPlacesEachTileOnceWhateverItNames) {
     for (UINT32 record : each.shown) written.push_back(static_cast<UINT16>(record - 40));
     EXPECT_EQ(StoredFrontPageOrder(), written);
   }
+}
+
+TEST_F(FrontPage, AStoredOrderOfAnOddSizeCountsItsWholeEntriesOnly) {
+  ASSERT_EQ(WriteVariable(kFrontPageOrderName, kFrontPageOrderGuid, kStoredRuntime, Buffer{8, 0, 5}), EFI_SUCCESS);
+  BuildFrontPage();
+  EXPECT_THAT(TileRecords(*gFrontPage), testing::ElementsAre(48, 45, 46, 47, 49));
+  SaveFrontPageLayout();
+  EXPECT_THAT(StoredFrontPageOrder(), testing::ElementsAre(8, 5, 6, 7, 9)) << "a save writes all five";
 }
 
 TEST_F(FrontPage, ARearrangedOrderIsSavedAndComesBackAtTheNextBuild) {
@@ -95,9 +107,20 @@ TEST_F(FrontPage, TheShellTileStartsTheShellFromADiskAndComesBackToThePage) {
   Draw();
   Started();
 
-  LaunchShellFromFrontPage(*gFrontPage->item, nullptr);
+  Activate(*FindNodeByKey(gFrontPage, kShellTileKey));
   EXPECT_THAT(Started(), testing::ElementsAre("shell"));
   EXPECT_EQ(gShownPage, gFrontPage);
+}
+
+TEST_F(FrontPage, TheBootTilesOpenTheirPages) {
+  BuildFrontPage();
+  BuildBootOrderPage();
+  BuildBootNowPage();
+  for (const auto& [tile, page] : {std::pair{kBootOrderTileKey, gBootOrderPage}, {kBootMenuTileKey, gBootNowPage}}) {
+    ShowPage(gFrontPage, static_cast<MENU_ITEM*>(nullptr));
+    Activate(*FindNodeByKey(gFrontPage, tile));
+    EXPECT_EQ(gShownPage, page) << tile;
+  }
 }
 
 // A second run of the setup in one boot builds the pages again while the first run's widgets may still be up.

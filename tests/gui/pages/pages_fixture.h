@@ -11,6 +11,7 @@
 #include "engine/text/language.h"
 #include "engine/variables/cache.h"
 #include "engine/variables/defaults.h"
+#include "gui/events/menu_events.h"
 #include "gui/menu/page_display.h"
 #include "gui/menu/tree.h"
 #include "platform/protocols/image_resource.h"
@@ -110,6 +111,12 @@ class PagesTestOn : public testing::Test {
     std::vector<MENU_NODE*> children;
     for (MENU_NODE* child = node.first_child; child; child = child->next) children.push_back(child);
     return children;
+  }
+
+  // What a click on the node's button or Enter on it makes the widget tell the menu tree.
+  static void Activate(MENU_NODE& node) {
+    WIDGET_EVENT event{WidgetEventType::Activated, {}};
+    OnMenuItemEvent(reinterpret_cast<uintptr_t>(node.item), event);
   }
 
   static std::string Shown(const MENU_NODE& node) {

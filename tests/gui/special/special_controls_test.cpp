@@ -127,12 +127,63 @@ TEST_F(SpecialTest, OpeningAPageAgainRemakesOnlyTheRowsOfItsTemplates) {
   EXPECT_NE(page.dirty, dirty::kRebuild);
   for (MENU_NODE* row : Rows()) EXPECT_EQ(row->parent, &body);
 
-  // Once more with nothing changed, on the screen: the same rows in the same places, and the widgets made again.
+  // Once more with nothing changed, on the screen: the same rows in the same places keep their widgets, and the
+  // templates' rows take fresh copies.
   ShowMainPage();
+  const std::vector<MENU_NODE*> shown = Rows();
+  std::vector<CWidget*> widgets;
+  for (MENU_NODE* row : shown) widgets.push_back(row->widget.Get());
+  const ControlPtr old_copy = shown[1]->item->control;
   RebindPageNode(page, info);
+  ApplyDirtyLevel(page);
+  EXPECT_EQ(Rows(), shown);
   EXPECT_EQ(Prompts(), ThenCounters({"Above", kFirstBoot, kSecondBoot, "Between", "Language", "HealthLimit", "Level",
                                      "When", "First", "Second"}));
-  EXPECT_EQ(page.dirty, dirty::kRebuild);
+  std::vector<CWidget*> kept;
+  for (MENU_NODE* row : Rows()) kept.push_back(row->widget.Get());
+  EXPECT_EQ(kept, widgets);
+  EXPECT_THAT(kept, testing::Not(testing::Contains(nullptr)));
+  EXPECT_NE(shown[1]->item->control, old_copy);
+  EXPECT_EQ(shown[1]->first_child->item->control, shown[1]->item->control);
+  // The page still looks for its return-focus row among them.
+  EXPECT_TRUE(gSpecialRowsRebuilt);
+}
+
+TEST_F(SpecialTest, KeptRowsShowWhatTheirItemsSayNow) {
+  BuildMainPage();
+  ShowMainPage();
+  const std::vector<MENU_NODE*> rows = Rows();
+  const std::vector<MENU_NODE*> links(rows.begin() + 10, rows.begin() + 13);
+  std::vector<Weak<CWidget>> widgets;
+  for (MENU_NODE* row : links) widgets.push_back(row->first_child->widget);
+  const auto shown = [&] {
+    std::vector<std::string> texts;
+    for (const Weak<CWidget>& widget : widgets) {
+      if (!widget) return texts;
+      const auto* text = std::get_if<std::u16string>(&widget->GetDisplayValue());
+      texts.push_back(text ? Narrow(*text) : "<no text>");
+    }
+    return texts;
+  };
+  ASSERT_THAT(shown(), ElementsAre("First", "Second", "Fourth"));
+
+  // The second option was renamed while the page was away: the list still makes as many rows.
+  LoadOption renamed = MakeOption(DevicePath().AppendFilePath(u"\\option.efi"), LOAD_OPTION_ACTIVE);
+  renamed.description = u"Renamed";
+  StoreBootOption(2, renamed);
+  BuildBootOptionLists();
+  RebindPageNode(page, MainPage());
+  ApplyDirtyLevel(page);
+
+  EXPECT_EQ(Rows(), rows);
+  for (size_t i = 0; i < links.size(); ++i) {
+    ASSERT_NE(widgets[i].Get(), nullptr);
+    EXPECT_EQ(links[i]->first_child->widget.Get(), widgets[i].Get());
+  }
+  const std::vector<std::string> prompts = Prompts();
+  EXPECT_EQ(shown(), std::vector(prompts.begin() + 10, prompts.begin() + 13));
+  EXPECT_THAT(shown(), testing::Contains("Renamed"));
+  EXPECT_THAT(shown(), testing::Not(testing::Contains("Second")));
 }
 
 TEST_F(SpecialTest, AMergePointsEveryItemOfARowAtTheNewRecords) {

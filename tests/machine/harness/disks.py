@@ -21,8 +21,9 @@ Files = dict[str, bytes | Path]
 
 
 class Disk:
-    def __init__(self, path: Path, files: Files, size_mib: int):
+    def __init__(self, path: Path, files: Files, size_mib: int, read_only: bool = False):
         self.path = path
+        self.read_only = read_only
         self.partition_guid = uuid.uuid4()
         self._sectors = size_mib * SECTORS_PER_MIB
         self._start = SECTORS_PER_MIB
@@ -47,6 +48,11 @@ class Disk:
 
     def read(self, name: str) -> bytes:
         return self._mtools("mcopy", f"::/{name}", "-")
+
+    def names(self, folder: str = "") -> list[str]:
+        """The long names of the files and folders in a folder, "." and ".." left out."""
+        listed = self._mtools("mdir", "-b", f"::/{folder}", check=False).decode()
+        return [PurePosixPath(line.rstrip("/")).name for line in listed.splitlines() if line.strip()]
 
     def _mtools(self, tool: str, *arguments: str, data: bytes = b"", check: bool = True) -> bytes:
         command = [tool, "-i", f"{self.path}@@{self._start * SECTOR}", *arguments]

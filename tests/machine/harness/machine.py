@@ -145,8 +145,8 @@ class Machine:
         self._sata_disks.append(Disk(self.folder / f"sata{len(self._sata_disks)}.img", files, size_mib))
         return self._sata_disks[-1]
 
-    def add_usb_drive(self, files: Files, size_mib: int = 64) -> Disk:
-        self._usb_drives.append(Disk(self.folder / f"usb{len(self._usb_drives)}.img", files, size_mib))
+    def add_usb_drive(self, files: Files, size_mib: int = 64, read_only: bool = False) -> Disk:
+        self._usb_drives.append(Disk(self.folder / f"usb{len(self._usb_drives)}.img", files, size_mib, read_only))
         return self._usb_drives[-1]
 
     def detach(self, disk: Disk) -> None:
@@ -209,8 +209,10 @@ class Machine:
     def _command(self) -> list[str]:
         command = qemu.board_command(self.code_flash, self.variable_flash) + ["-display", "none"]
         command += qemu.debug_console(self._trace.path) + qemu.serial_port(self._serial.path)
-        for attach, disks in ((qemu.sata_disk, self._sata_disks), (qemu.usb_drive, self._usb_drives)):
-            command += [option for port, disk in enumerate(disks) if disk for option in attach(port, disk.path)]
+        for port, disk in enumerate(self._sata_disks):
+            command += qemu.sata_disk(port, disk.path) if disk else []
+        for port, disk in enumerate(self._usb_drives):
+            command += qemu.usb_drive(port, disk.path, disk.read_only) if disk else []
         return command + self.extra_options
 
     # Keyboard and tablet.
@@ -259,6 +261,11 @@ class Machine:
 
     def screen_text(self) -> str:
         return console_font().read(self.screenshot())
+
+    def clock(self) -> tuple[int, int, int, int, int, int]:
+        """The real-time clock as the board's chip holds it: year, month, day, hour, minute, second."""
+        now = self._qmp.run("qom-get", path="/machine", property="rtc-time")
+        return (now["tm_year"] + 1900, now["tm_mon"] + 1, now["tm_mday"], now["tm_hour"], now["tm_min"], now["tm_sec"])
 
     def read_memory(self, address: int, size: int) -> bytes:
         dump = self.folder / "memory.bin"
