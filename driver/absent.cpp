@@ -35,7 +35,6 @@ void ShowPendingPage() {}
 void StartQyFlashAction() {}
 // What the menu events call on parts that are not built yet.
 
-
 // The advanced frame's page trees, which hold the rows of the special controls
 
 // What the advanced frame opens and what it hands to the special controls
@@ -46,5 +45,3 @@ void StartQyFlashAction() {}
 
 // StartQyFlash: EFI_STATUS (UINTN, UINTN, UINTN)
 EFI_STATUS StartQyFlash(UINTN, UINTN, UINTN) { return EFI_UNSUPPORTED; }
-
-

@@ -57,18 +57,18 @@ inline constexpr UINT16 kFirstTuningMode = 1796;
   }
 
 // A section of the page: its plate at its place.
-#define EASY_SECTION(key, left, top, width, height, plate)                                              \
+#define EASY_SECTION(key, left, top, width, height, plate)                                            \
   EASY_BOX(key, left, top, width, height), {key, {Property::ImagePackage, kDefaultImagePackageGuid}}, \
       {key, {Property::ImageIndex, plate}}, EndOfNode(key)
 
 // A button drawn by its pictures, at rest, under the pointer and with the focus.
-#define EASY_PICTURE_BUTTON(key, normal, hover, focused)                                                      \
-  {key, {Property::ImagePackage, kDefaultImagePackageGuid}}, {key, {Property::ImageIndex, normal}},          \
-      {key, {Property::HoverImagePackage, kDefaultImagePackageGuid}}, {key, {Property::HoverImageIndex, hover}}, \
-      {key, {Property::FocusedImagePackage, kDefaultImagePackageGuid}},                                      \
-      {key, {Property::FocusedImageIndex, focused}},                                                         \
-      {key, {Property::HoverFocusedImagePackage, kDefaultImagePackageGuid}},                                 \
-      {key, {Property::HoverFocusedImageIndex, focused}}
+#define EASY_PICTURE_BUTTON(key, normal, hover, focused)                                                               \
+  {key, {Property::ImagePackage, kDefaultImagePackageGuid}}, {key, {Property::ImageIndex, normal}},                    \
+      {key, {Property::HoverImagePackage, kDefaultImagePackageGuid}}, {key, {Property::HoverImageIndex, hover}},       \
+      {key, {Property::FocusedImagePackage, kDefaultImagePackageGuid}}, {key, {Property::FocusedImageIndex, focused}}, \
+      {key, {Property::HoverFocusedImagePackage, kDefaultImagePackageGuid}}, {                                         \
+    key, { Property::HoverFocusedImageIndex, focused }                                                                 \
+  }
 
 // A picture of the package at its place.
 #define EASY_IMAGE(key, left, top, width, height, picture)                                            \
