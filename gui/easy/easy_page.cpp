@@ -786,7 +786,8 @@ std::optional<bool> Leaving(const Value* hover) {
 
 void OnLanguageButton(MENU_ITEM& item, const Value* hover) {
   if (const auto leaving = Leaving(hover)) {
-    if (*leaving) return HideTooltip();
+    // Over the open language list the tip would hide the languages.
+    if (*leaving || gShownPage != gEasyPage) return HideTooltip();
     const SkIPoint pointer = CApplication::GetInstance().PointerPosition();
     return ShowTooltip(OwnString(str::kEasyLanguageTip), pointer.x(), pointer.y());
   }
