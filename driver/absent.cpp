@@ -31,48 +31,17 @@ void ShowPendingPage() {}
 
 // Leaving the graphical setup
 
-// The pages that keep their own state beside the exit actions
-MENU_NODE* gEasyPage = nullptr;
-UINT8 gTuningMode = 0;
-// SetSystemTuningMode: void (UINT8 mode)
-void SetSystemTuningMode(UINT8) {}
-// SyncTuningModeCache, CheckTuningModeOverride, ReadTuningMode, RefreshTuningDisplay: void ()
-void SyncTuningModeCache() {}
-void CheckTuningModeOverride() {}
-void ReadTuningMode() {}
-void RefreshTuningDisplay() {}
-// RefreshMemoryProfile: void (bool forced)
-void RefreshMemoryProfile(bool) {}
-// CopyQyBootOrderToCache: void ()
-void CopyQyBootOrderToCache() {}
-void FreeQyBootOrder() {}
-// BuildBootPriorityList: void ()
-void FreeBootPriorityList() {}
-void BuildBootPriorityList() {}
 // StartQyFlashAction: void ()
 void StartQyFlashAction() {}
 // What the menu events call on parts that are not built yet.
-
-// The easy page: MENU_NODE* GetEasyPage(), void RefreshEasySensors(MENU_ITEM& item)
-MENU_NODE* GetEasyPage() { return nullptr; }
-void RefreshEasySensors(MENU_ITEM&) {}
-void OnBootMenuHotKey() {}
 
 // The advanced frame's page trees, which hold the rows of the special controls
 
 // What the advanced frame opens and what it hands to the special controls
 
-// Easy page: void ShowEasyPage(), void ShowAdvancedMode()
-void ShowEasyPage() {}
-void ShowAdvancedMode() {}
 // No option dialog runs, so a list tells its owner.
 
 // What the session entry calls in the easy page, the favourites, the flash utility and the on-screen keyboard's host.
 
-// BuildEasyPageData: void ()
-void BuildEasyPageData() {}
 // StartQyFlash: EFI_STATUS (UINTN, UINTN, UINTN)
 EFI_STATUS StartQyFlash(UINTN, UINTN, UINTN) { return EFI_UNSUPPORTED; }
-
-// The easy page's fan panel
-void RefreshEasyFanPreview() {}

@@ -4,6 +4,7 @@
 #include "board/settings/board_variable.h"
 #include "platform/variables/engine_settings.h"
 #include "platform/variables/fan_settings.h"
+#include "platform/variables/overclock.h"
 #include "platform/variables/setup.h"
 
 namespace board {
@@ -13,6 +14,7 @@ struct SettingsSet {
   ENGINE_SETTINGS_VARIABLE engine;
   BOARD_VARIABLE board;
   FAN_SETTINGS_VARIABLE fans;
+  OVERCLOCK_SETTINGS_VARIABLE overclock;  // Neither boost nor power limit: the "Normal" tuning mode.
   FAN_CONFIG_VARIABLE fan_config;
 };
 
@@ -25,7 +27,7 @@ inline constexpr SettingsSet kStandardSettings = {
               .storage_roms = OptionRomPolicy::UefiFirst,
               .video_roms = OptionRomPolicy::UefiOnly,
               .other_roms = OptionRomPolicy::UefiFirst,
-              .start_in_easy_mode = true,
+              .start_in_easy_mode = false,
               .tuning_mode = TuningMode::Normal,
               .show_setup_prompt = true},
     .engine = {.logo_mode = LogoMode::ScaledLogo},

@@ -38,6 +38,7 @@ EFI_STATUS SettingsEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE*) {
   CreateIfMissing(kSetupVariableName, kSetupVariableGuid, kStoredRuntime, BytesOf(kStandardSettings.setup));
   CreateIfMissing(kEngineSettingsName, kEngineSettingsGuid, kStoredBootTime, BytesOf(kStandardSettings.engine));
   CreateIfMissing(kFanSettingsName, kFanSettingsGuid, kStoredRuntime, BytesOf(kStandardSettings.fans));
+  CreateIfMissing(kOverclockSettingsName, kOverclockSettingsGuid, kStoredRuntime, BytesOf(kStandardSettings.overclock));
   CreateIfMissing(kFanConfigName, kFanConfigGuid, kStoredRuntime, BytesOf(kStandardSettings.fan_config));
   PublishDefaultStore(image, kStandardDefaultsSectionGuid, kStandardDefaultsName);
   PublishDefaultStore(image, kManufacturingDefaultsSectionGuid, kManufacturingDefaultsName);

@@ -188,6 +188,8 @@ void ActivateGraphicalItem(MENU_ITEM& item, const Value& data) {
     case kActionText:
     case kActionText2: return Activated(item, &data);
     case kBootOrder:
+      // A list that keeps an order of its own (the easy page's) takes the report itself.
+      if (item.data && item.data->on_change) return Changed(item, &data);
       StoreOrder(EditedBootOrder(), data, GetCachedVariable(var::kBootOrder).size() / sizeof(UINT16));
       return Changed(item);
     case kFrontPageOrder: StoreOrder(gFrontPageOrder, data, gFrontPageOrder.size()); return Changed(item);

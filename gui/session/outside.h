@@ -7,6 +7,8 @@
 // The easy page's information texts and nodes, made at the first entry. The page itself is shown through the frame's
 // ShowEasyPage (gui/frame/neighbours.h).
 void BuildEasyPageData();
+// Its nodes and widgets, when the setup ends.
+void FreeEasyPage();
 
 // Favourites (gui/favorites/favorites.h): the default list, and the user's list from "MyFav".
 void BuildDefaultFavorites();

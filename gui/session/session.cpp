@@ -258,6 +258,7 @@ void BuildSessionPages() {
 }
 
 void ReleaseSessionPages() {
+  FreeEasyPage();
   FreeAdvancedFrame();
   FreeDialogPages();
   DestroyNodeWidgets(gBackdropPage);

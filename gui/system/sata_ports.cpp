@@ -21,6 +21,7 @@ constexpr UINT32 kExtendedSignatureLeaf = 0x80000001;
 constexpr UINT32 kSignatureMask = 0x0FFF0F00;
 constexpr UINT32 kPackageShift = 28;
 constexpr UINT32 kDesktopPackage = 2;
+constexpr UINT32 kNoPackage = 0;  // The virtual board's processor reports none.
 
 struct PciSlot {
   UINT8 device;
@@ -32,16 +33,23 @@ struct PciSlot {
 // leads to the M.2 connector.
 struct ProcessorWiring {
   UINT32 signature;
+  UINT32 package;
   PciSlot sata;
   PciSlot chipset_root_port;
   UINT32 m2_port;
   bool on_root_bus;  // The controller is a device of bus 0, whose mode can be read there.
 };
 
+// No slot and no port: the virtual board has neither a chipset behind a root port nor an M.2 connector.
+constexpr PciSlot kNoSlot = {0xFF, 0xFF};
+constexpr UINT32 kNoPort = UINT32_MAX;
+
 constexpr ProcessorWiring kProcessorWirings[] = {
-    {0x660F00, {17, 0}, {2, 4}, 1, true},
-    {0x800F00, {8, 1}, {1, 3}, 3, false},
-    {0x810F00, {8, 2}, {1, 2}, 1, false},
+    {0x660F00, kDesktopPackage, {17, 0}, {2, 4}, 1, true},
+    {0x800F00, kDesktopPackage, {8, 1}, {1, 3}, 3, false},
+    {0x810F00, kDesktopPackage, {8, 2}, {1, 2}, 1, false},
+    // The virtual board: its processor model, and the AHCI controller of its q35 chipset at 00:1F.2.
+    {0x060F00, kNoPackage, {31, 2}, kNoSlot, kNoPort, true},
 };
 
 constexpr UINT16 kChipsetVendor = 0x1022;
@@ -88,8 +96,9 @@ std::u16string EntryPrefix(UINT32 entry) { return entry == kM2Entry ? u"M.2: " :
 
 const ProcessorWiring* ProcessorOfThisBoard() {
   const auto id = hardware::Cpuid(kExtendedSignatureLeaf);
-  if (id.ebx >> kPackageShift != kDesktopPackage) return nullptr;
-  const auto found = std::ranges::find(kProcessorWirings, id.eax & kSignatureMask, &ProcessorWiring::signature);
+  const auto found = std::ranges::find_if(kProcessorWirings, [&id](const ProcessorWiring& wiring) {
+    return wiring.signature == (id.eax & kSignatureMask) && wiring.package == id.ebx >> kPackageShift;
+  });
   return found == std::end(kProcessorWirings) ? nullptr : found;
 }
 
@@ -163,7 +172,8 @@ std::optional<UINT32> EntryOf(const DrivePlace& place, const ProcessorWiring& wi
     port = kChipsetConnectors[channel] - 1;
   }
   if (!place.behind_chipset && port == wiring.m2_port) return kM2Entry;
-  return port < kSataPortCount ? std::optional(port) : std::nullopt;
+  // Only the M.2 port reaches the M.2 entry; a port beyond the listed ones is not shown.
+  return port < kM2Entry ? std::optional(port) : std::nullopt;
 }
 
 void ListDrive(EFI_HANDLE handle, const ProcessorWiring& wiring) {

@@ -169,13 +169,30 @@ TEST_F(SataPorts, InIdeModeTheDeviceCountsAndTheMiddlePortsSwap) {
   EXPECT_EQ(Texts()[2], Port(u"SATA6G_3", u"SECOND ON FIRST (500.1GB)"));
 }
 
-// As on the virtual board, whose processor reports no package.
+// A desktop processor that reports no package is none of the board's.
 TEST_F(SataPorts, AnUnknownProcessorListsNoDrive) {
   SetProcessor(0x00800F82, 0);
   AddDrive(sim::PciPath(8, 1), 0, "UNSEEN");
   EXPECT_EQ(Texts(),
             (std::vector<std::u16string>{Port(u"SATA6G_1", u"N/A"), Port(u"SATA6G_2", u"N/A"),
                                          Port(u"SATA6G_3", u"N/A"), Port(u"SATA6G_4", u"N/A"), Port(u"M.2", u"N/A")}));
+}
+
+// The virtual board: QEMU's processor, which reports no package, and the AHCI controller of its chipset at 00:1F.2.
+// Its fifth port is none of the board's connectors, and not the M.2 one either.
+TEST_F(SataPorts, TheVirtualBoardListsTheDrivesOfItsChipsetsController) {
+  SetProcessor(0x00060FB1, 0);
+  gSubclasses[RootBridgePciAddress(0, 31, 2, 0x0A)] = 0x06;
+  AddDrive(sim::PciPath(31, 2), 0, "QEMU HARDDISK");
+  AddDrive(sim::PciPath(31, 2), 3, "FOURTH");
+  AddDrive(sim::PciPath(31, 2), 4, "FIFTH");
+  EXPECT_EQ(Texts(), (std::vector<std::u16string>{
+                         Port(u"SATA6G_1", u"QEMU HARDDISK (500.1GB)"),
+                         Port(u"SATA6G_2", u"N/A"),
+                         Port(u"SATA6G_3", u"N/A"),
+                         Port(u"SATA6G_4", u"FOURTH (500.1GB)"),
+                         Port(u"M.2", u"N/A"),
+                     }));
 }
 
 }  // namespace

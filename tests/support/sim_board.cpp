@@ -9,6 +9,7 @@
 #include "board/fast_boot/fast_boot.h"
 #include "board/image_resources/image_resources.h"
 #include "board/key_code_input/key_code_input.h"
+#include "board/memory_profile/memory_profile.h"
 #include "board/pointer/pointer.h"
 #include "board/sensors/sensors.h"
 #include "board/settings/settings.h"
@@ -50,6 +51,7 @@ std::vector<BoardDriver> BoardDrivers() {
       {BoardPart::ImageResources, board::ImageResourcesEntry},
       {BoardPart::PointerDriver, board::PointerEntry},
       {BoardPart::Sensors, board::SensorsEntry},
+      {BoardPart::MemoryProfile, board::MemoryProfileEntry},
   };
 }
 

@@ -33,7 +33,8 @@ enum class BoardPart {
   Fonts,
   Tablet,
   PointerDriver,
-  Sensors
+  Sensors,
+  MemoryProfile
 };
 
 class SimBoard {

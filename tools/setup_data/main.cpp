@@ -127,6 +127,7 @@ Buffer MakeDefaultStore(const board::SettingsSet& settings) {
       .Append(NvarRecord(kEngineSettingsName, kEngineSettingsGuid, BytesOf(settings.engine)))
       .Append(NvarRecord(board::kBoardVariableName, board::kBoardVariableGuid, BytesOf(settings.board)))
       .Append(NvarRecord(kFanSettingsName, kFanSettingsGuid, BytesOf(settings.fans)))
+      .Append(NvarRecord(kOverclockSettingsName, kOverclockSettingsGuid, BytesOf(settings.overclock)))
       .Finish();
 }
 

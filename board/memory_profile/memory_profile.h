@@ -1,0 +1,19 @@
+// A stand-in for the memory overclocking driver: the modules of the virtual board carry two timing profiles, of which
+// none is applied at power-on. What the setup applies lasts until the next power-on.
+#pragma once
+
+#include "platform/uefi/system_table.h"
+
+namespace board {
+
+struct MemoryProfileState {
+  UINT8 kinds;    // MemoryProfileKinds
+  UINT8 current;  // 0 or 1, or kNoCurrentMemoryProfile
+};
+
+// What the stand-in answers now; a test bench may change it.
+MemoryProfileState& CurrentMemoryProfile();
+
+EFI_STATUS MemoryProfileEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE* system_table);
+
+}  // namespace board
