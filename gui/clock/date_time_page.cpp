@@ -118,7 +118,7 @@ constexpr int kPageHeight = 786;
 constexpr int kBandTop = 216;
 constexpr int kBandHeight = 351;
 constexpr int kTextLeft = 254;
-constexpr int kTextWidth = 516;
+constexpr int kTextWidth = 512;
 constexpr int kRowHeight = 80;
 constexpr int kDateRowTop = 306;
 constexpr int kTimeRowTop = 386;
@@ -133,14 +133,16 @@ constexpr int kFieldTop = 34;
 constexpr int kFieldWidth = 70;
 constexpr int kFieldHeight = 46;
 constexpr int kFieldTextSize = 18;
-// Names above their fields, as wide as the columns' spacing allows.
-constexpr int kNameTop = 8;
+// Names above their fields, as wide as the columns' spacing allows and down to the field's top.
+constexpr int kNameTop = 17;
 constexpr int kNameWidth = 88;
-constexpr int kNameHeight = 24;
-constexpr int kNameSize = 13;
+constexpr int kNameHeight = kFieldTop - kNameTop;
+constexpr int kNameSize = 10;
 constexpr int kSeparatorWidth = 22;
 constexpr int kSeparatorSize = 24;
-constexpr int kSeparatorTop = 40;
+// The slashes of the date sit a little lower in their row than the colons of the time.
+constexpr int kSlashTop = 43;
+constexpr int kColonTop = 40;
 
 #define FIELD_NAME(key, left) \
   DIALOG_TEXT(key, left, kNameTop, kNameWidth, kNameHeight, kNameSize, dialog_look::kQuietText)
@@ -156,8 +158,8 @@ constexpr int kSeparatorTop = 40;
 #define TIME_FIELD(key, left)                                                                                        \
   {key, {Property::Left, left}}, {key, {Property::Top, kFieldTop}}, {key, {Property::Width, kFieldWidth}},           \
       {key, {Property::Height, kFieldHeight}}, {key, {Property::Font, kMainFontGuid}},                               \
-      {key, {Property::FontSize, kFieldTextSize}}, {key, {Property::TextLeft, kFieldTextLeft}},                      \
-      {key, {Property::MarginY, kFieldTextTop}}, {key, {kEditorVerticalAlignment, kTopAligned}},                     \
+      {key, {Property::FontSize, kFieldTextSize}}, {key, {Property::MarginX, kFieldMarginX}},                        \
+      {key, {Property::MarginY, kFieldMarginY}}, {key, {kEditorVerticalAlignment, kTopAligned}},                     \
       {key, {Property::AutoCommit, 1}}, {key, {Property::TextColor, dialog_look::kText}},                            \
       {key, {Property::FocusedTextColor, dialog_look::kText}}, {key, {Property::BorderColor, kFieldFrame}},          \
       {key, {Property::FocusedBorderColor, dialog_look::kAccent}},                                                   \
@@ -169,9 +171,9 @@ constexpr int kSeparatorTop = 40;
 
 constexpr UINT32 kFieldFrame = 0xff727271;
 constexpr UINT32 kFocusedFieldFill = 0xff1b3440;
-constexpr int kFieldTextLeft = 10;
-// The digits sit in the middle of the box: from its top, as the editor aligns its text there.
-constexpr int kFieldTextTop = 9;
+// Where the digits start in their box; the editor aligns its text to the top of that.
+constexpr int kFieldMarginX = 5;
+constexpr int kFieldMarginY = 10;
 constexpr UINT32 kTopAligned = 0;
 // Ten ticks of the page timer: once a second.
 constexpr UINT32 kRefreshTicks = 10;
@@ -196,20 +198,20 @@ constexpr LAYOUT_PROPERTY kDateTimeLayout[] = {
     ROW(key::kDateRow, kDateRowTop),
     FIELD_NAME(key::kMonthLabel, kFirstColumn),
     TIME_FIELD(key::kMonth, kFirstColumn),
-    FIELD_SEPARATOR(key::kMonthSlash, kFirstGap, kSeparatorTop),
+    FIELD_SEPARATOR(key::kMonthSlash, kFirstGap, kSlashTop),
     FIELD_NAME(key::kDayLabel, kSecondColumn),
     TIME_FIELD(key::kDay, kSecondColumn),
-    FIELD_SEPARATOR(key::kDaySlash, kSecondGap, kSeparatorTop),
+    FIELD_SEPARATOR(key::kDaySlash, kSecondGap, kSlashTop),
     FIELD_NAME(key::kYearLabel, kThirdColumn),
     TIME_FIELD(key::kYear, kThirdColumn),
 
     ROW(key::kTimeRow, kTimeRowTop),
     FIELD_NAME(key::kHourLabel, kFirstColumn),
     TIME_FIELD(key::kHour, kFirstColumn),
-    FIELD_SEPARATOR(key::kHourColon, kFirstGap, kSeparatorTop),
+    FIELD_SEPARATOR(key::kHourColon, kFirstGap, kColonTop),
     FIELD_NAME(key::kMinuteLabel, kSecondColumn),
     TIME_FIELD(key::kMinute, kSecondColumn),
-    FIELD_SEPARATOR(key::kMinuteColon, kSecondGap, kSeparatorTop),
+    FIELD_SEPARATOR(key::kMinuteColon, kSecondGap, kColonTop),
     FIELD_NAME(key::kSecondLabel, kThirdColumn),
     TIME_FIELD(key::kSecond, kThirdColumn),
 

@@ -297,6 +297,11 @@ EFI_STATUS EFIAPI KeyboardPointerButtons(POINTER_DRIVER_PROTOCOL*, PointerButton
   return gPointerDriver->GetButtons(gPointerDriver, buttons);
 }
 
+void ReleaseOnScreenKeyboard() {
+  if (gOnScreenKeyboard) ReleaseKeyboard();
+  ForgetOnScreenKeyboard();
+}
+
 void ForgetOnScreenKeyboard() {
   if (CRedirectPanel* panel = gPanel.Get()) {
     CView* view = panel->GetView();

@@ -22,5 +22,8 @@ EFI_STATUS EFIAPI RedirectBlt(EFI_GRAPHICS_OUTPUT_PROTOCOL* self, EFI_GRAPHICS_O
 EFI_STATUS EFIAPI KeyboardPointerPosition(POINTER_DRIVER_PROTOCOL* self, INT32* x, INT32* y, INT32* z);
 EFI_STATUS EFIAPI KeyboardPointerButtons(POINTER_DRIVER_PROTOCOL* self, PointerButtons* buttons);
 
-// Forgets the keyboard, so that the next start locates it again; for a setup that ends and for tests.
+// Lets the keyboard go as the setup ends: hidden, released and drawing through our graphics output no more, since
+// that output and the pointer behind our replica do not outlive the setup. The next start locates it again.
+void ReleaseOnScreenKeyboard();
+// Forgets the keyboard without a word to it, so that the next start locates it again; for tests.
 void ForgetOnScreenKeyboard();

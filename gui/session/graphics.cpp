@@ -12,6 +12,7 @@
 #include "engine/post_status.h"
 #include "engine/text/hii_strings.h"
 #include "engine/variables/cache.h"
+#include "gui/keyboard/onscreen_keyboard_host.h"
 #include "gui/session/pointer_source.h"
 #include "gui/session/session.h"
 #include "gui/session/session_steps.h"
@@ -125,7 +126,7 @@ EFI_STATUS SetupGraphicsAndRun(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
 
 void TeardownGraphicalSetup() {
   if (gPointerDriver) gPointerDriver->Close(gPointerDriver);
-  if (GetOnScreenKeyboard()) StopOnScreenKeyboard();
+  ReleaseOnScreenKeyboard();
   ReleaseGuiFonts();
   ReleaseSessionPages();
 }

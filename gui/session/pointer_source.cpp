@@ -19,7 +19,8 @@ EFI_STATUS CPointerDriverSource::Poll(POINTER_STATE& state) {
   driver_->GetPosition(driver_, &x, &y, &wheel);
   state = POINTER_STATE{.x = x, .y = y};
 
-  // The keyboard on the screen reads the pointer itself where it lies; the setup sees only a move.
+  // The keyboard on the screen reads the pointer itself where it lies; the setup sees only a move. A pointer that
+  // rests there is no new state, as anywhere else: reported on every pass, it would send the pages a move each pass.
   if (IsPointerOverKeyboard(x, y)) {
     if (x == last_x_ && y == last_y_ && last_buttons_ == PointerButtons::None) return EFI_NOT_READY;
     last_x_ = x;

@@ -22,7 +22,9 @@ BOXES = {"month": (404, 362), "day": (496, 362), "year": (588, 362), "hour": (40
 SAVE = (557, 539)
 CANCEL = (697, 539)
 BOX_SIZE = (60, 40)
-FILL_INSET = 25  # From the middle of a box to a spot of its fill that no digit covers.
+# From the middle of a box to a spot of its fill that neither a digit nor the pointer covers: left of and below the
+# pointer, under the digits.
+FILL_INSET = (25, 15)
 FOCUSED_FILL = (0x1B, 0x34, 0x40)
 # The row of the date, which stays still while the seconds run below it.
 DATE_ROW = (360, 300, 630, 390)
@@ -58,8 +60,10 @@ def enter(machine, box: str, typed: str) -> None:
     area = (x - BOX_SIZE[0] // 2, y - BOX_SIZE[1] // 2, x + BOX_SIZE[0] // 2, y + BOX_SIZE[1] // 2)
     machine.click(x, y)
     # The keys go to the box that has the focus, which the box shows by its lighter fill.
-    machine.wait_until(lambda: machine.screenshot().convert("RGB").getpixel((x - FILL_INSET, y)) == FOCUSED_FILL,
-                       f"the focus in the {box}")
+    fill = (x - FILL_INSET[0], y + FILL_INSET[1])
+    machine.wait_until(
+        lambda: machine.screenshot().convert("RGB").getpixel(fill) == FOCUSED_FILL, f"the focus in the {box}"
+    )
     for key in typed:
         before = machine.screenshot().crop(area)
         machine.type(key)

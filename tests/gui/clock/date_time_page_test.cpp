@@ -70,6 +70,7 @@ class DateTimePage : public UserSession {
 };
 
 TEST_F(DateTimePage, SaveSetsTheTypedDateAndTimeAndCancelLeavesTheClock) {
+  MENU_ITEM* const frame_item = gCurrentItem;
   Open();
   Enter(kYearBox, u"2031");
   Enter(kMonthBox, u"6");
@@ -78,6 +79,7 @@ TEST_F(DateTimePage, SaveSetsTheTypedDateAndTimeAndCancelLeavesTheClock) {
   EXPECT_EQ(Shown(kYearBox), "2031");
   Click(GetDateTimePage(), kSave);
   EXPECT_EQ(gShownPage, gAdvancedFrame);
+  EXPECT_EQ(gCurrentItem, frame_item) << "the frame's row, not one of the dialog's boxes, which go with the dialog";
   const EFI_TIME saved = Clock();
   EXPECT_EQ(saved.Year, 2031);
   EXPECT_EQ(saved.Month, 6);

@@ -195,6 +195,21 @@ TEST_F(OnScreenKeyboardHost, AnEditBoxStartsTheKeyboardWithItsLayoutAndStopsIt) 
   EXPECT_THAT(keyboard.calls, ElementsAre("layout 1", "show"));
 }
 
+TEST_F(OnScreenKeyboardHost, ASetupThatEndsLetsTheKeyboardGoAndTheNextOneBindsItAgain) {
+  InstallKeyboard();
+  keyboard.calls.clear();
+  ReleaseOnScreenKeyboard();
+  EXPECT_THAT(keyboard.calls, ElementsAre("hide", "release"));
+  EXPECT_EQ(keyboard.output, nullptr) << "it draws through our graphics output no more";
+  EXPECT_EQ(GetOnScreenKeyboard(), nullptr);
+  EXPECT_EQ(RootViews(), views_before) << "no panel left";
+
+  keyboard.calls.clear();
+  StartOnScreenKeyboard(KeyboardInput::Text);
+  EXPECT_THAT(keyboard.calls, ElementsAre("start", "layout 3", "show"));
+  EXPECT_NE(keyboard.output, nullptr);
+}
+
 TEST_F(OnScreenKeyboardHost, TheKeyboardReadsThePointerOnlyOverItself) {
   InstallKeyboard();
   struct Case {
