@@ -49,27 +49,6 @@ bool TakesPage(const PAGE_INFO& page) {
   return std::ranges::find(kUnlistedForms, page.form_id) == std::end(kUnlistedForms);
 }
 
-bool TakesControl(const CONTROL_INFO& control) {
-  switch (control.type) {
-    case CONTROL_TYPE_ONE_OF:
-    case CONTROL_TYPE_CHECKBOX:
-    case CONTROL_TYPE_NUMERIC:
-    case CONTROL_TYPE_STRING: break;
-    default: return false;
-  }
-  if (!control.Condition().empty()) {
-    const CONTROL_CONDITION condition = CheckControlCondition(control);
-    if (condition != COND_NONE && condition != COND_GRAYOUT) return false;
-  }
-  return GetSpecialConditionValue(control) == kNoSpecialCondition;
-}
-
-UINT64 AsNumber(Bytes value) {
-  UINT64 number = 0;
-  for (size_t i = std::min<size_t>(value.size(), sizeof(number)); i-- > 0;) number = number << 8 | value[i];
-  return number;
-}
-
 std::u16string AsText(Bytes value) {
   const std::vector<CHAR16> characters = ReadArray<CHAR16>(value);
   std::u16string text(characters.begin(), characters.end());
@@ -112,13 +91,13 @@ std::optional<ValueTexts> DescribeChange(const CONTROL_INFO& control, const Valu
       if (list.options.empty()) return std::nullopt;
       std::vector<UINT64> values;
       for (const IfrOption& option : list.options) values.push_back(option.value);
-      const auto old_at = std::ranges::find(values, AsNumber(before));
+      const auto old_at = std::ranges::find(values, StoredNumber(before));
       const UINT16 old_index = old_at == values.end() ? 0 : static_cast<UINT16>(old_at - values.begin());
       return ValueTexts{OptionText(list, old_index), OptionText(list, FindOptionIndex(control, values))};
     }
     case CONTROL_TYPE_NUMERIC: {
       const UINT8 base = ShowsHexadecimal(control) ? 16 : 10;
-      return ValueTexts{FormatNumericValue(base, AsNumber(before)), FormatNumericValue(base, AsNumber(now))};
+      return ValueTexts{FormatNumericValue(base, StoredNumber(before)), FormatNumericValue(base, StoredNumber(now))};
     }
     default: return ValueTexts{AsText(before), AsText(now)};
   }
@@ -157,12 +136,33 @@ void AppendLine(std::u16string& log, std::u16string_view line) {
 
 }  // namespace
 
+bool IsListedSetting(const CONTROL_INFO& control) {
+  switch (control.type) {
+    case CONTROL_TYPE_ONE_OF:
+    case CONTROL_TYPE_CHECKBOX:
+    case CONTROL_TYPE_NUMERIC:
+    case CONTROL_TYPE_STRING: break;
+    default: return false;
+  }
+  if (!control.Condition().empty()) {
+    const CONTROL_CONDITION condition = CheckControlCondition(control);
+    if (condition != COND_NONE && condition != COND_GRAYOUT) return false;
+  }
+  return GetSpecialConditionValue(control) == kNoSpecialCondition;
+}
+
+UINT64 StoredNumber(Bytes value) {
+  UINT64 number = 0;
+  for (size_t i = std::min<size_t>(value.size(), sizeof(number)); i-- > 0;) number = number << 8 | value[i];
+  return number;
+}
+
 UINT16 FindOptionIndex(const CONTROL_INFO& control, std::span<const UINT64> values) {
   const auto place = GetValuePlace(control);
   if (!place) return 0;
   Buffer now(place->width);
   if (EFI_ERROR(GetVariableValue(place->variable, place->offset, now))) return 0;
-  const auto found = std::ranges::find(values, AsNumber(now));
+  const auto found = std::ranges::find(values, StoredNumber(now));
   return found == values.end() ? 0 : static_cast<UINT16>(found - values.begin());
 }
 
@@ -182,7 +182,7 @@ void BuildChangeList() {
     // A condition may call a driver, which may change the page list: hold each control while it is looked at.
     const std::vector<ControlPtr> controls = page->controls;
     for (const ControlPtr& control : controls) {
-      if (TakesControl(*control)) ListChange(*control);
+      if (IsListedSetting(*control)) ListChange(*control);
     }
   }
   gChangeCount = gChangeLines.size();

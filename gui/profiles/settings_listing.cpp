@@ -20,7 +20,6 @@ namespace {
 // Pages whose questions are bookkeeping or actions rather than settings.
 constexpr std::array<EFI_FORM_ID, 13> kUnlistedForms = {10075, 10005, 10074, 10039, 10025, 10022, 10023,
                                                         10024, 10251, 10267, 10026, 10027, 10477};
-constexpr UINT16 kNoSpecialCondition = 0xFFFE;
 // Each line fits a buffer of 100 characters with its terminator.
 constexpr size_t kMaxLineLength = 99;
 constexpr char16_t kByteOrderMark = 0xFEFF;
@@ -32,27 +31,6 @@ bool TakesPage(const PAGE_INFO& page) {
   if (page.formset_index >= gSetupData.formsets.size()) return false;
   if (gSetupData.formsets[page.formset_index].guid != kMainSetupFormsetGuid) return false;
   return std::ranges::find(kUnlistedForms, page.form_id) == kUnlistedForms.end();
-}
-
-bool TakesControl(const CONTROL_INFO& control) {
-  switch (control.type) {
-    case CONTROL_TYPE_ONE_OF:
-    case CONTROL_TYPE_CHECKBOX:
-    case CONTROL_TYPE_NUMERIC:
-    case CONTROL_TYPE_STRING: break;
-    default: return false;
-  }
-  if (!control.Condition().empty()) {
-    const CONTROL_CONDITION condition = CheckControlCondition(control);
-    if (condition != COND_NONE && condition != COND_GRAYOUT) return false;
-  }
-  return GetSpecialConditionValue(control) == kNoSpecialCondition;
-}
-
-UINT64 AsNumber(Bytes value) {
-  UINT64 number = 0;
-  for (size_t i = std::min<size_t>(value.size(), sizeof(number)); i-- > 0;) number = number << 8 | value[i];
-  return number;
 }
 
 bool ShowsHexadecimal(const CONTROL_INFO& control) {
@@ -73,7 +51,7 @@ std::optional<std::u16string> ValueText(const CONTROL_INFO& control, const Value
       return StripAnsiEscapes(GetHiiString(list.package, chosen.text_id).value_or(u""));
     }
     case CONTROL_TYPE_NUMERIC:
-      return FormatNumericValue(ShowsHexadecimal(control) ? 16 : 10, AsNumber(GetCachedValue(place)));
+      return FormatNumericValue(ShowsHexadecimal(control) ? 16 : 10, StoredNumber(GetCachedValue(place)));
     default: {
       // A string is listed up to its terminator, and never past the room that the question gives it.
       const std::vector<CHAR16> characters = ReadArray<CHAR16>(GetCachedValue(place));
@@ -101,7 +79,7 @@ std::vector<std::u16string> ListCurrentSettings() {
     // A condition may call a driver, which may change the page list: hold each control while it is looked at.
     const std::vector<ControlPtr> controls = page->controls;
     for (const ControlPtr& control : controls) {
-      if (!TakesControl(*control)) continue;
+      if (!IsListedSetting(*control)) continue;
       const auto place = GetValuePlace(*control);
       if (!place || place->width == 0) continue;
       const auto value = ValueText(*control, *place);
