@@ -112,6 +112,9 @@ def measure() -> list[tuple[str, float, float]]:
     """Each figure is a median, in reference frames."""
     with tempfile.TemporaryDirectory() as folder:
         machine = Machine(Path(folder), "setup_bench")
+        # The reference driver carries its own copy of the drawing library; the shell, which no figure here uses,
+        # makes room for it.
+        machine.remove_file("Shell")
         machine.add_driver("reference_frame")
         try:
             ticks = [(name, run(machine), bound) for name, run, bound in MEASURES]
