@@ -79,6 +79,7 @@ constexpr size_t kLogicalSectorWordsWord = 117;
 constexpr UINT16 kAtapiDevice = 1 << 15;
 constexpr UINT64 kDefaultSectorSize = 512;
 constexpr UINT64 kBytesPerGigabyte = 1'000'000'000;
+constexpr UINT64 kBytesPerMegabyte = 1'000'000;
 
 CHAR16* gSataTexts = nullptr;  // kSataPortCount texts of kSataTextLength characters.
 
@@ -222,6 +223,8 @@ std::optional<std::u16string> DescribeAtaDrive(Bytes identify) {
   const UINT64 sector_size = long_sectors ? words(kLogicalSectorWordsWord, 2) * 2 : kDefaultSectorSize;
   // The firmware has no 128-bit division; a drive of more than 2^64 bytes shows the largest size.
   const UINT64 bytes = sector_size && sectors > UINT64_MAX / sector_size ? UINT64_MAX : sectors * sector_size;
+  // A disk too small to show a tenth of a gigabyte shows its megabytes, not "0.0GB".
+  if (bytes < kBytesPerGigabyte / 10) return Format(u"%a (%dMB)", model, bytes / kBytesPerMegabyte);
   const UINT64 whole = bytes / kBytesPerGigabyte;
   const UINT64 tenth = bytes % kBytesPerGigabyte / (kBytesPerGigabyte / 10);
   return Format(u"%a (%d.%dGB)", model, whole, tenth);

@@ -53,6 +53,7 @@ TEST(AtaDrive, NameAndCapacityInDecimalGigabytes) {
   const std::pair<IdentifyFields, std::u16string> cases[] = {
       {{.model = "MODEL-A", .sectors = 500'107'862'016 / 512}, u"MODEL-A (500.1GB)"},
       {{.model = "OLD DISK", .sectors = 1'000'000, .long_addresses = false}, u"OLD DISK (0.5GB)"},
+      {{.model = "SMALL", .sectors = 64 * 1024 * 1024 / 512}, u"SMALL (67MB)"},
       {{.model = "BIG SECTORS", .sectors = 1'000'000, .logical_sector_words = 2048}, u"BIG SECTORS (4.0GB)"},
       {{.model = "DVD WRITER", .atapi = true}, u"DVD WRITER ATAPI"},
   };
