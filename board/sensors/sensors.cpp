@@ -29,7 +29,7 @@ SensorReadings gReadings = {
     .clocks = {.ProcessorClockMhz = 3600,
                .ProcessorClockTenthsMhz = 36'000,
                .RatioThousandths = kRatioThousandths,
-               .MemoryClockMhz = 2400,
+               .MemoryClockMhz = 3200,
                .MemorySizeMb = 16'384},
     .processor_temperature = 410,
     .board_temperature = 320,
