@@ -3,6 +3,7 @@
 #include "platform/debug.h"
 #include "platform/protocols/memory_profile.h"
 #include "platform/services.h"
+#include "platform/variables.h"
 
 namespace board {
 namespace {
@@ -16,6 +17,10 @@ constexpr const CHAR16* kDescriptions[kProfileCount] = {
 };
 
 constexpr MemoryProfileState kAtPowerOn = {kBothMemoryProfiles, kNoCurrentMemoryProfile};
+
+// The applied profile is kept across power-on, as the memory training of the next start uses it.
+constexpr CHAR16 kAppliedProfileName[] = u"AppliedMemoryProfile";
+constexpr EFI_GUID kAppliedProfileGuid = Guid("5D3B8E41-27C6-4F0A-9B1E-6A4C8D2F7E93");
 MemoryProfileState gState = kAtPowerOn;
 
 bool Carries(UINT8 profile) {
@@ -31,6 +36,12 @@ MEMORY_PROFILE_PROTOCOL gProtocol{};
 
 // A test bench may change the state directly: the description follows it whenever the driver is asked.
 void FollowState() { gProtocol.description = Carries(gState.current) ? kDescriptions[gState.current] : nullptr; }
+
+void KeepApplied() {
+  const EFI_STATUS status = WriteVariable(kAppliedProfileName, kAppliedProfileGuid, kStoredBootTime,
+                                          BytesOf(gState.current));
+  if (EFI_ERROR(status)) Trace("memory profile: cannot keep the applied profile: %r\n", status);
+}
 
 UINT8 EFIAPI GetProfileKinds() {
   FollowState();
@@ -54,12 +65,14 @@ EFI_STATUS EFIAPI ApplyProfile(UINT8 index) {
     if (carried++ == index) {
       gState.current = profile;
       FollowState();
+      KeepApplied();
       Trace("memory profile: applies profile %d\n", profile + 1);
       return EFI_SUCCESS;
     }
   }
   gState.current = kNoCurrentMemoryProfile;
   FollowState();
+  KeepApplied();
   Trace("memory profile: applies none\n");
   return EFI_SUCCESS;
 }
@@ -70,6 +83,8 @@ MemoryProfileState& CurrentMemoryProfile() { return gState; }
 
 EFI_STATUS MemoryProfileEntry(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
   gState = kAtPowerOn;
+  // A stored profile that the modules do not carry is simply not applied.
+  if (const auto kept = ReadVariableAs<UINT8>(kAppliedProfileName, kAppliedProfileGuid)) gState.current = *kept;
   gProtocol = {GetProfileKinds, ApplyProfile, GetCurrentProfile, nullptr};
   EFI_HANDLE handle = nullptr;
   return InstallProtocol(handle, &gProtocol);

@@ -1,5 +1,5 @@
 // A stand-in for the memory overclocking driver: the modules of the virtual board carry two timing profiles, of which
-// none is applied at power-on. What the setup applies lasts until the next power-on.
+// none is applied at first. What the setup applies is kept for the following starts.
 #pragma once
 
 #include "platform/uefi/system_table.h"
