@@ -568,6 +568,10 @@ constexpr size_t kFanSpeedSlots = kInfoUnwiredFan - kInfoProcessorFan + 1;
 std::array<UINT64, kFanSpeedSlots> gFanSpeeds{};
 size_t gSensorPosition = 0;
 size_t gHistorySamples = 0;  // Taken since the page was built, up to the graph's width.
+// The readings reach the debug console with the first round and then with every tenth, about every ten seconds:
+// enough to follow them without drowning the other lines.
+constexpr size_t kRoundsPerReadingsTrace = 10;
+size_t gReadingRounds = 0;
 
 // Fans below this speed turn with the slower set of frames.
 constexpr UINT64 kSlowFanRpm = 1000;
@@ -921,6 +925,7 @@ void FreeEasyPage() {
   gEnteredBefore = false;
   gSensorPosition = 0;
   gHistorySamples = 0;
+  gReadingRounds = 0;
   gFanSpeeds = {};
 }
 
@@ -983,6 +988,7 @@ void RefreshEasySensors(MENU_ITEM&) {
   }
   SetInfoString(str::kEasyCpuTemperatureReading, u"", kInfoProcessorTemperature);
   InvalidateReadings();
+  if (gReadingRounds++ % kRoundsPerReadingsTrace != 0) return;
   Trace("graphical setup: easy page readings: %s, %s, %s; %u temperature samples\n",
         StripAnsiEscapes(OwnString(str::kEasyCpuTemperatureReading)),
         StripAnsiEscapes(OwnString(str::kEasyCpuFanReading)), StripAnsiEscapes(OwnString(str::kEasyChassisFanReading)),
