@@ -62,7 +62,8 @@ struct WorkingByte {
     const Buffer value = index ? GetCachedVariable(*index) : Buffer();
     return offset < value.size() ? value[offset] : 0;
   }
-  // The user's change, which the save writes.
+  // The user's change, which the save writes. It goes through the engine's value setting rather than straight into
+  // the working copy, so that the setup knows that there is a change to save or to ask about on leaving.
   bool Write(UINT8 byte) const {
     const auto index = FindVariable(name, guid);
     if (!index || offset >= GetCachedVariable(*index).size()) return false;
@@ -185,6 +186,8 @@ void RefreshTuningDisplay() {
   ShowModeButton(look);
   ShowPicture(easy_key::kTuningLargePicture, look.large_picture, fade);
   ShowPicture(easy_key::kTuningSmallPicture, look.small_picture, fade);
+  // The toolkit delivers no application messages, so there is no pending one to dispatch here: the invalidated
+  // widgets are drawn with the next frame.
   gShownMode = gTuningMode;
   if (gEasyPage) ApplyDirtyLevel(*gEasyPage);
 }
