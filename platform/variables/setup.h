@@ -54,6 +54,8 @@ struct SETUP_VARIABLE {
   UINT8 soc_voltage;
   UINT8 dram_voltage;
   UINT8 spread_spectrum;
+  // No longer asked: the overclocking driver's own store holds the boost and the power limit, which the tuning
+  // modes set. The bytes keep their place so that stored settings keep theirs.
   UINT8 precision_boost;
   UINT8 package_power;
   // Advanced: the processor, the onboard devices and USB. 0 enables each.
