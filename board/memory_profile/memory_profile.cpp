@@ -38,8 +38,8 @@ MEMORY_PROFILE_PROTOCOL gProtocol{};
 void FollowState() { gProtocol.description = Carries(gState.current) ? kDescriptions[gState.current] : nullptr; }
 
 void KeepApplied() {
-  const EFI_STATUS status = WriteVariable(kAppliedProfileName, kAppliedProfileGuid, kStoredBootTime,
-                                          BytesOf(gState.current));
+  const EFI_STATUS status =
+      WriteVariable(kAppliedProfileName, kAppliedProfileGuid, kStoredBootTime, BytesOf(gState.current));
   if (EFI_ERROR(status)) Trace("memory profile: cannot keep the applied profile: %r\n", status);
 }
 
