@@ -71,7 +71,10 @@ def test_the_setup_byte_opens_the_easy_page_with_the_board_drives_memory_and_fan
     shown = lines(machine)
     assert shown[0] == HEADER
     assert any(line.startswith("DIMM_A1: ") and "N/A" not in line for line in shown)
-    assert any(re.fullmatch(r"SATA6G_\d: QEMU HARDDISK \(\d+\.\dGB\)", line) for line in shown), shown
+    # The memory line agrees with the slots.
+    assert "Memory: 16384 MB (DDR4 3200MHz)" in shown, shown
+    # The 64 MiB disk is too small to show in tenths of a gigabyte.
+    assert any(re.fullmatch(r"SATA6G_\d: QEMU HARDDISK \(67MB\)", line) for line in shown), shown
     # The history gains a sample with each round of readings, and the fans report their speeds.
     first = machine.wait_for_trace(READINGS)
     second = machine.wait_for_trace(READINGS)
