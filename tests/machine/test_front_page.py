@@ -12,7 +12,6 @@ from harness import images, setup
 
 LANGUAGES = ["en-US", "fr-FR", "zh-cht", "chs", "ja-JP", "de-DE", "es-ES", "ru-RU", "ko-KR"]
 EXIT_TAB = 10018
-FRONT_PAGE_QUESTION = 56  # "Go to Front Page"
 FRONT_PAGE = 256
 BOOT_ORDER_PAGE = 65536
 BOOT_NOW_PAGE = 16
@@ -25,17 +24,15 @@ LOADER = r"\probe.efi"
 LOADER_FILE = "probe.efi"
 
 
-def open_front_page(machine) -> None:
+def open_front_page(machine, language: str = "en-US") -> None:
     """From the Exit tab: the question that leaves the form, and Ok to leaving without saving."""
     setup.enter_setup(machine)
     for _ in range(10):
         machine.press("right")
         if setup.wait_for_page(machine)[1] == EXIT_TAB:
             break
-    for _ in range(15):
-        machine.press("down")
-        if setup.wait_for_focus(machine)[0] == FRONT_PAGE_QUESTION:
-            break
+    texts = setup.board_texts(language)
+    setup.focus_question(machine, texts["GoToFrontPage"], "down", help_text=texts["GoToFrontPageHelp"])
     machine.press("ret")
     setup.wait_for_message_box(machine)
     machine.press("ret")
@@ -117,7 +114,7 @@ def test_a_dragged_order_is_kept_after_a_save(machine):
 def test_the_front_page_in_each_language(machine, language):
     """Saved to be looked at, also to $SETUP_SCREENS."""
     machine.set_variable("PlatformLang", language.encode() + b"\0")
-    open_front_page(machine)
+    open_front_page(machine, language)
     folders = [machine.folder]
     if os.environ.get("SETUP_SCREENS"):
         folders.append(Path(os.environ["SETUP_SCREENS"]) / language)

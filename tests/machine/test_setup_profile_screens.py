@@ -6,11 +6,9 @@ from pathlib import Path
 
 import pytest
 from harness.profiles import PROFILE_PAGE, SCREENSHOT_CHOOSER, still, wait_for_node
-from harness.setup import FOCUS, enter_setup
+from harness.setup import board_texts, enter_setup, focus_question
 from test_setup_screens import HIDDEN_MODES, LANGUAGES, NO_SUCH_MODE
 
-TOOL_TAB_FIRST = 42  # The flash utility; the profile page's question follows it.
-PROFILE_QUESTION = 43
 EDIT_BOX = 40960
 # A box whose text may run over several lines of the trace.
 ANY_BOX = r'graphical setup: message box "([^"]*)": "([^"]*)"'
@@ -35,14 +33,6 @@ class Pictures:
             screen.save(folder / f"{name}.png")
 
 
-def focus_on(machine, question: int, key: str) -> None:
-    for _ in range(TAB_STEPS):
-        machine.press(key)
-        if int(machine.wait_for_trace(FOCUS)[1]) == question:
-            return
-    raise AssertionError(f"no question {question}")
-
-
 def box(machine, pictures: Pictures, name: str, answer: str = "ret") -> None:
     machine.wait_for_trace(ANY_BOX)
     pictures.save(name)
@@ -54,8 +44,10 @@ def walk(machine, language: str, folder: str) -> Pictures:
     machine.add_usb_drive({"SAVED.REZ": b"not a profile", "folder/inside.txt": b""})
     pictures = Pictures(machine, folder)
     enter_setup(machine)
-    focus_on(machine, TOOL_TAB_FIRST, "right")
-    focus_on(machine, PROFILE_QUESTION, "down")
+    texts = board_texts(language)
+    # The Tool tab opens on the flash utility; the profile page's question follows it.
+    focus_question(machine, texts["FlashUtility"], "right", TAB_STEPS)
+    focus_question(machine, texts["SettingsProfiles"], "down", TAB_STEPS)
     machine.press("ret")
     wait_for_node(machine, PROFILE_PAGE)
     pictures.save("profile_page")

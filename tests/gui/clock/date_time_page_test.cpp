@@ -30,10 +30,7 @@ EFI_STATUS EFIAPI RefuseTime(const EFI_TIME*) { return EFI_DEVICE_ERROR; }
 class DateTimePage : public UserSession {
  protected:
   void SetUp() override {
-    machine.PowerOn();
-    machine.keyboard->Press(key::kDelete);
-    machine.firmware.Start([this] { machine.Post().RunPostFlow(); });
-    machine.firmware.RunFor(1s);
+    EnterByDelete();
     ASSERT_TRUE(gInGraphicalSetup);
   }
 

@@ -19,19 +19,7 @@ constexpr UINT32 kCancelKey = 8213;
 
 class DialogFocus : public UserSession {
  protected:
-  DialogFocus() {
-    machine.keyboard->Press(key::kDelete);
-    machine.PowerOn();
-    machine.firmware.Start([this] { machine.Post().RunPostFlow(); });
-    machine.firmware.RunFor(1s);
-  }
-
-  MENU_NODE* Row(const std::string& prompt) {
-    for (MENU_NODE* row : ShownRows()) {
-      if (TextOf(row->first_child) == prompt) return row;
-    }
-    return nullptr;
-  }
+  DialogFocus() { EnterByDelete(); }
 
   void ClickDialog(UINT32 key) {
     MENU_NODE* node = FindNodeByKey(gPasswordPage, key);
@@ -67,7 +55,7 @@ TEST_F(DialogFocus, ClosingADialogGivesTheFocusBackToItsQuestion) {
     SCOPED_TRACE(c.name);
     ClickTab(c.tab);
     ClickRow(c.page);
-    MENU_NODE* row = Row(c.question);
+    MENU_NODE* row = ShownRow(c.question);
     ASSERT_NE(row, nullptr);
     machine.pointer->Click(MiddleOf(*row));
     Settle();
@@ -78,7 +66,7 @@ TEST_F(DialogFocus, ClosingADialogGivesTheFocusBackToItsQuestion) {
     }
     ClickDialog(c.close == Close::PasswordOk ? kOkKey : kCancelKey);
     ASSERT_EQ(GetShownPage(), gAdvancedFrame);
-    row = Row(c.question);
+    row = ShownRow(c.question);
     ASSERT_NE(row, nullptr);
     EXPECT_TRUE(HoldsFocus(*row));
     Press(key::kEscape);  // Back to the tab.

@@ -12,19 +12,7 @@ namespace key = sim::key;
 
 class ProfileReturn : public UserSession {
  protected:
-  ProfileReturn() {
-    machine.keyboard->Press(key::kDelete);
-    machine.PowerOn();
-    machine.firmware.Start([this] { machine.Post().RunPostFlow(); });
-    machine.firmware.RunFor(1s);
-  }
-
-  MENU_NODE* Row(const std::string& prompt) {
-    for (MENU_NODE* row : ShownRows()) {
-      if (TextOf(row->first_child) == prompt) return row;
-    }
-    return nullptr;
-  }
+  ProfileReturn() { EnterByDelete(); }
 
   bool Until(const std::function<bool()>& condition) { return machine.firmware.RunUntil(condition, 5s); }
 
@@ -34,7 +22,7 @@ class ProfileReturn : public UserSession {
 // The page's question is not the tab's first: the focus comes back to it, not to the first.
 TEST_F(ProfileReturn, LeavingThePageGivesTheFocusBackToTheQuestionThatOpenedIt) {
   ClickTab("Tool");
-  MENU_NODE* row = Row("V.A. Riruriv");
+  MENU_NODE* row = ShownRow("V.A. Riruriv");
   ASSERT_NE(row, nullptr);
   ASSERT_NE(ShownRows().front(), row);
   machine.pointer->Click(MiddleOf(*row));
@@ -46,7 +34,7 @@ TEST_F(ProfileReturn, LeavingThePageGivesTheFocusBackToTheQuestionThatOpenedIt) 
   Press(key::kEnter);  // Yes, leave.
   ASSERT_TRUE(Until([] { return GetShownPage() == gAdvancedFrame; }));
   Settle();
-  row = Row("V.A. Riruriv");
+  row = ShownRow("V.A. Riruriv");
   ASSERT_NE(row, nullptr);
   EXPECT_TRUE(HoldsFocus(*row));
 }

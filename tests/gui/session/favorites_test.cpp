@@ -30,10 +30,7 @@ std::optional<Buffer> Stored(const CHAR16* name) { return ReadVariable(name, kFa
 class Favorites : public UserSession {
  protected:
   void Enter() {
-    machine.PowerOn();
-    machine.keyboard->Press(key::kDelete);
-    machine.firmware.Start([this] { machine.Post().RunPostFlow(); });
-    machine.firmware.RunFor(1s);
+    EnterByDelete();
     ASSERT_TRUE(gInGraphicalSetup);
     ASSERT_EQ(GetShownPage(), gAdvancedFrame);
   }

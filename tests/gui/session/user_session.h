@@ -25,6 +25,14 @@ class UserSession : public testing::Test {
  protected:
   void Settle() { machine.firmware.RunFor(300ms); }
 
+  // Powers on with Delete held, as a user enters the setup, and lets the first page come up.
+  void EnterByDelete() {
+    machine.PowerOn();
+    machine.keyboard->Press(sim::key::kDelete);
+    machine.firmware.Start([this] { machine.Post().RunPostFlow(); });
+    machine.firmware.RunFor(1s);
+  }
+
   void Press(sim::Key pressed) {
     machine.keyboard->Press(pressed);
     Settle();
@@ -86,6 +94,14 @@ class UserSession : public testing::Test {
       texts.push_back(text);
     }
     return texts;
+  }
+
+  // The shown row whose prompt says that; null when there is none.
+  static MENU_NODE* ShownRow(const std::string& prompt) {
+    for (MENU_NODE* row : ShownRows()) {
+      if (TextOf(row->first_child) == prompt) return row;
+    }
+    return nullptr;
   }
 
   static bool HoldsFocus(const MENU_NODE& row) {
