@@ -26,19 +26,13 @@ def board_texts(language: str) -> dict[str, str]:
     return {name: re.sub(r"\\(.)", r"\1", shown) for name, shown in TEXT_LINE.findall(text)}
 
 
-def as_traced(text: str) -> str:
-    """The text as the debug console shows it: one byte a character, '?' for those beyond a byte, and the bytes past
-    ASCII unreadable as UTF-8."""
-    return "".join(c if ord(c) < 0x80 else "\ufffd" if ord(c) <= 0xFF else "?" for c in text)
-
-
 def focus_question(machine, prompt: str, key: str, steps: int = 20, help_text: str | None = None) -> int:
     """Presses the key until the question with that prompt (and help, where prompts alone may look alike on the debug
     console) has the focus; returns its id."""
     for _ in range(steps):
         machine.press(key)
         question, shown, shown_help = wait_for_focus(machine)
-        if shown == as_traced(prompt) and (help_text is None or shown_help == as_traced(help_text)):
+        if shown == prompt and (help_text is None or shown_help == help_text):
             return question
     raise AssertionError(f'no question "{prompt}" within {steps} presses of {key}')
 
