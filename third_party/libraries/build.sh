@@ -1,5 +1,5 @@
 #!/bin/bash
-# Skia, FreeType, libpng, zlib with puff, liblzma and uthash: their headers in include/, and one archive each for the
+# Skia, FreeType, libpng, zlib with puff, liblzma, Ed25519 and uthash: their headers in include/, and one archive each for the
 # firmware and for this machine.
 set -euo pipefail
 
@@ -30,6 +30,7 @@ sed -i 's/^#define PNG_ZLIB_VERNUM .*/#define PNG_ZLIB_VERNUM 0/' source/libpng/
 mkdir include
 cp -r source/skia/include include/skia
 cp -r source/xz/src/liblzma/api/lzma{,.h} source/zlib/{zlib.h,zconf.h,contrib/puff/puff.h} "$uthash" include
+cp source/ed25519/ed25519/ed25519.h include
 
 cmake -S "$recipe" -B work -G Ninja -DOUTPUT_DIR="$PWD"
 ninja -C work || fail "The libraries did not compile."
