@@ -18,6 +18,7 @@
 #include "gui/pages/page_looks.h"
 #include "gui/profiles/settings_listing.h"
 #include "gui/system/system_info.h"
+#include "platform/firmware_identity.h"
 #include "platform/owners.h"
 #include "platform/print.h"
 #include "platform/services.h"
@@ -90,9 +91,6 @@ namespace picture {
 constexpr UINT16 kBackground = 2050;
 constexpr UINT16 kIcon = 2051;
 }  // namespace picture
-
-// The date of the firmware that the page names, fixed when the firmware is built, as its board and version are.
-constexpr char kFirmwareDate[] = "04/13/2018";
 
 constexpr std::u16string_view kProfileExtension = u".REZ";
 constexpr std::u16string_view kProfileExtensionLower = u".rez";
@@ -233,10 +231,11 @@ void SetPathLine() {
 }
 
 void SetFixedLines() {
-  SetHiiStringPrintf(gEngineHiiHandle, str::kProfileModelLine, u"%s %a", Text(str::kProfileModel), kBoardName);
-  SetHiiStringPrintf(gEngineHiiHandle, str::kProfileVersionLine, u"%s %a%a", Text(str::kProfileVersion), kFirmwareMajor,
-                     kFirmwareMinor);
-  SetHiiStringPrintf(gEngineHiiHandle, str::kProfileDateLine, u"%s%a", Text(str::kProfileDate), kFirmwareDate);
+  SetHiiStringPrintf(gEngineHiiHandle, str::kProfileModelLine, u"%s %a", Text(str::kProfileModel),
+                     gFirmwareIdentity.model);
+  SetHiiStringPrintf(gEngineHiiHandle, str::kProfileVersionLine, u"%s %a%a", Text(str::kProfileVersion),
+                     gFirmwareIdentity.version_major, gFirmwareIdentity.version_minor);
+  SetHiiStringPrintf(gEngineHiiHandle, str::kProfileDateLine, u"%s%a", Text(str::kProfileDate), gFirmwareIdentity.date);
 }
 
 std::u16string TimeText(const EFI_TIME& time) {

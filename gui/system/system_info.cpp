@@ -9,6 +9,7 @@
 #include "engine/text/hii_strings.h"
 #include "gui/system/board_profile.h"
 #include "gui/system/sata_ports.h"
+#include "platform/firmware_identity.h"
 #include "platform/print.h"
 #include "platform/protocols/clock_information.h"
 #include "platform/protocols/memory_information.h"
@@ -192,7 +193,9 @@ std::optional<std::u16string> InfoText(UINT32 info, Bytes fans, UINT64& raw) {
     if (row.info == info) return FanText(row, fans, raw);
   }
   switch (info) {
-    case kInfoBoardAndFirmware: return Format(u"%a    BIOS Ver. %a%a", kBoardName, kFirmwareMajor, kFirmwareMinor);
+    case kInfoBoardAndFirmware:
+      return Format(u"%a    BIOS Ver. %a%a", gFirmwareIdentity.model, gFirmwareIdentity.version_major,
+                    gFirmwareIdentity.version_minor);
     case kInfoProcessorName: return ProcessorNameText();
     case kInfoProcessorClock: raw = Sensor(kSensorProcessorClock); return Format(u"%d MHz", raw);
     case kInfoProcessorClockTenths:

@@ -9,11 +9,6 @@
 #include "platform/protocols/setup_variable_access.h"
 #include "platform/uefi/base.h"
 
-// The board and its firmware as the firmware build names them.
-inline constexpr char kBoardName[] = "TERNA K9Z0M-V";
-inline constexpr char kFirmwareMajor[] = "40";
-inline constexpr char kFirmwareMinor[] = "08";
-
 inline constexpr size_t kInfoTextLength = 81;  // Characters, the terminator included.
 inline constexpr size_t kInfoTextSize = kInfoTextLength * sizeof(CHAR16);
 inline constexpr UINT32 kDimmSlotCount = 2;
