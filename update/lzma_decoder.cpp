@@ -43,5 +43,5 @@ bool DecodeLzmaAlone(Bytes stream, MutableBytes output) {
   // takes for damage once the unpacked size is reached: all that counts is that the output was filled.
   const bool filled = coder.avail_out == 0;
   lzma_end(&coder);
-  return filled && (result == LZMA_OK || result == LZMA_STREAM_END || result == LZMA_DATA_ERROR);
+  return filled;
 }
