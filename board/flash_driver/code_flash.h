@@ -11,8 +11,9 @@ namespace board {
 
 inline constexpr EFI_PHYSICAL_ADDRESS kCodeFlashBase = 0xFFC84000;
 inline constexpr size_t kCodeFlashSize = 0x37C000;
-// One step of progress: the blocks in it are erased, programmed and read back before the next begins.
-inline constexpr size_t kFlashStepSize = 64 * 1024;
+// One step of progress: the blocks in it are erased, programmed and read back before the next begins. The utility
+// repaints its progress bar after each, so a few dozen steps keep the bar moving without slowing the write down.
+inline constexpr size_t kFlashStepSize = 128 * 1024;
 inline constexpr size_t kFlashStepCount = (kCodeFlashSize + kFlashStepSize - 1) / kFlashStepSize;
 
 enum class FlashFailure { None, WriteProtected, EraseFailed, ProgramFailed, TimedOut, Mismatch, UnknownChip };

@@ -57,6 +57,8 @@ UINTN EFIAPI Check(const void* file, FLASH_PROGRESS, UINTN, FLASH_PROTOCOL*) {
   gState.progress = kFlashStepCount;
   const std::optional<CheckedUpdate> checked = CheckFile(file);
   if (!checked) {
+    // There is no checked file to describe.
+    DescribeRunningFirmware();
     Trace("flash driver: refuses the file\n");
     return kRefused;
   }

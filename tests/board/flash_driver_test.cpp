@@ -135,6 +135,11 @@ TEST_F(FlashDriverTest, TheInfoDescribesTheRunningFirmwareUntilAFilePassesCheck)
   // The texts are the driver's own copies.
   file.assign(file.size(), 0);
   EXPECT_STREQ(info.date, "06/21/2018");
+
+  // A refused file leaves nothing checked to describe.
+  EXPECT_NE(Check(file), 0u);
+  EXPECT_STREQ(info.version_minor, gFirmwareIdentity.version_minor);
+  EXPECT_STREQ(info.date, gFirmwareIdentity.date);
 }
 
 TEST_F(FlashDriverTest, CheckRefusesAnyChangedByte) {
