@@ -76,6 +76,7 @@ UINTN EFIAPI Flash(const void* file, FLASH_PROGRESS progress, UINTN) {
   const std::optional<CheckedUpdate> checked = CheckFile(file);
   if (!checked) {
     gState.info.error = kNotSignedText;
+    Trace("flash driver: refuses to write a file that does not pass its check\n");
     return kRefused;
   }
   const FlashFailure failure = ProgramCodeFlash(checked->image, [progress] {
