@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "tests/sim/core/core.h"
+#include "tests/sim/devices/flash_chip.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ void Out(uint16_t port, uint32_t value) {
 
 template <typename T>
 T Load(EFI_PHYSICAL_ADDRESS address) {
+  if (sim::FlashChip* chip = sim::FlashChip::At(address)) return static_cast<T>(chip->Read(address, sizeof(T)));
   T value;
   for (uint8_t& byte : MutableBytesOf(value)) {
     const auto found = gMachine.memory.find(address++);
@@ -49,6 +51,11 @@ T Load(EFI_PHYSICAL_ADDRESS address) {
 }
 
 void Store(EFI_PHYSICAL_ADDRESS address, Bytes bytes) {
+  if (sim::FlashChip* chip = sim::FlashChip::At(address)) {
+    uint64_t value = 0;
+    CopyBytes(MutableBytesOf(value), bytes);
+    return chip->Write(address, bytes.size(), value);
+  }
   for (const uint8_t byte : bytes) gMachine.memory[address++] = byte;
 }
 
