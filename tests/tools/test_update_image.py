@@ -1,6 +1,7 @@
 """The update file that the build writes: this same firmware under the update's version, behind a signed header."""
 
 import os
+import re
 import struct
 import subprocess
 from pathlib import Path
@@ -11,12 +12,12 @@ import pytest
 from tools.errors import ToolError
 from tools.firmware_file import SectionType
 from tools.flash import FlashImage
-from tools.update_image import Identity, lay_out, read_identity, signature
+from tools.update_image import Identity, lay_out, read_identity, sign, signature
 
 BUILD = Path(os.environ.get("BUILD_DIR", Path(__file__).resolve().parents[2] / "build"))
 FIRMWARE = BUILD / "firmware"
 PRODUCT = "front_end"
-FLASH_DRIVER = UUID("97AF1D95-203C-42DE-8D6B-D13EB7E5A55A")
+FLASH_DRIVER = "flash_driver"
 # As the build's settings have them by default.
 RESIDENT = Identity("TERNA K9Z0M-V", "4008", "04/13/2018")
 UPDATE = Identity("TERNA K9Z0M-V", "4009", "06/21/2018")
@@ -75,7 +76,7 @@ def identity_said_by(program: bytes, elf: Path) -> Identity:
 
 def versioned_programs(image: FlashImage) -> dict[str, bytes]:
     """The programs in the image that say which firmware they belong to, by the names of their links."""
-    files = {"driver": image.find(PRODUCT)} | {"flash_driver": f for f in image.files if f.guid == FLASH_DRIVER}
+    files = {"driver": image.find(PRODUCT), "flash_driver": image.find(FLASH_DRIVER)}
     return {name: next(s.data for s in file.sections if s.type == SectionType.PE32) for name, file in files.items()}
 
 
@@ -88,9 +89,19 @@ def test_the_built_update_is_this_firmware_as_the_next_version():
 
     resident, carried = FlashImage(resident_flash), FlashImage(image)
     assert [file.guid for file in carried.files] == [file.guid for file in resident.files]
-    different = [file.name for old, file in zip(resident.files, carried.files) if old != file]
+    different = {file.name for old, file in zip(resident.files, carried.files) if old != file}
     resident_programs, carried_programs = versioned_programs(resident), versioned_programs(carried)
-    assert different == [PRODUCT] + (["flash_driver"] if "flash_driver" in resident_programs else [])
+    assert different == {PRODUCT, FLASH_DRIVER}
     for name, program in resident_programs.items():
         assert identity_said_by(program, BUILD / "images" / f"{name}.elf") == RESIDENT
         assert identity_said_by(carried_programs[name], BUILD / "images" / f"{name}_update.elf") == UPDATE
+
+
+def test_the_built_update_is_signed_with_the_builds_key(tmp_path):
+    update = (FIRMWARE / "update.CAP").read_bytes()
+    (key,) = re.findall(r"^UPDATE_SIGNING_KEY:FILEPATH=(.*)$", (BUILD / "CMakeCache.txt").read_text(), re.MULTILINE)
+    unsigned = tmp_path / "update.CAP"
+    unsigned.write_bytes(update[:32] + bytes(64) + update[96:])
+    sign(unsigned, BUILD / "update_signer", Path(key))
+    # Ed25519 signatures are deterministic: signing the file again gives the same bytes.
+    assert signature(update) != bytes(64) and unsigned.read_bytes() == update
