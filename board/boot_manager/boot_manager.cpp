@@ -27,13 +27,15 @@ void PublishFirmwareVendor() {
   UpdateSystemTableCrc();
 }
 
-// After a flash update or in recovery the earlier boot phase leaves the rest to the flash utility. The setup opens it
-// when asked, as an update that needs a reboot asks for it; the utility clears the request.
+// After a flash update or in recovery the earlier boot phase leaves the rest to the flash utility, which the setup
+// opens in these modes. The POST flow enters the setup without a key in the flash-update flow, which an update that
+// needs a reboot asks for through "EnterQyUpdate". That request lasts until the utility clears it, which a successful
+// write never lets it do, so the board asks for the flow itself, for this power-on only.
 void RequestFlashUtilityInFlashBootModes() {
   const EFI_BOOT_MODE mode = GetBootMode();
   if (mode != BOOT_ON_FLASH_UPDATE && mode != BOOT_IN_RECOVERY_MODE) return;
-  constexpr UINT8 kRequested = 1;
-  const EFI_STATUS status = WriteVariable(kEnterUpdateName, kEnterUpdateGuid, kStoredBootTime, BytesOf(kRequested));
+  const EFI_STATUS status =
+      WriteVariable(kBootFlowName, kBootFlowGuid, kVolatileBootTime, BytesOf(BootFlow::FlashUpdate));
   Trace("boot manager: boot mode 0x%x asks for the flash utility: %r\n", mode, status);
 }
 

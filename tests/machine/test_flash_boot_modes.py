@@ -17,19 +17,21 @@ NODE_KEY_OFFSET = 2048
 FLASH_PAGE = 0xAB000 + NODE_KEY_OFFSET
 METHOD_PAGE = 0xAB025 + NODE_KEY_OFFSET
 SHOWN = r"graphical setup: shows the page of node (\d+)$"
-ENTER_UPDATE = ("EnterQyUpdate", UUID("96569704-FCF8-4D11-9972-95C0E1FF65B7"))
 HANDED_OVER = r"flash boot: boot mode 0x(\w+), capsule of (\d+) bytes at (\w+): Success"
 ASKED_FOR = "boot manager: boot mode 0x{:x} asks for the flash utility: Success"
 BOARD_START = "boot manager: started"
 LEAVE = "Do you want to leave QY Flash 3?"
-EASY_SHOWN = "graphical setup: easy page shown"
 HEADER = 'graphical setup: easy page line "TERNA K9Z0M-V    BIOS Ver. {}"'
+
+
+def shown_pages(trace: str) -> list[int]:
+    return [int(node) for node in re.findall(SHOWN, trace, re.MULTILINE)]
 
 
 def wait_for_flash_page_alone(machine) -> None:
     """Until the setup runs, with the flash page in front and the update-method page never shown."""
     machine.wait_for_trace(setup.RUNNING)
-    shown = [int(node) for node in re.findall(SHOWN, machine.trace, re.MULTILINE)]
+    shown = shown_pages(machine.trace)
     assert shown[-1:] == [FLASH_PAGE] and METHOD_PAGE not in shown, shown
 
 
@@ -52,9 +54,6 @@ def test_flash_update_mode_without_a_capsule_fails_and_offers_the_flash_page(mac
     assert setup.wait_for_message_box(machine) == ("", "Update failed!")
     machine.press("ret")
     wait_for_flash_page_alone(machine)
-    # The request is served once.
-    machine.power_off()
-    assert machine.variable(*ENTER_UPDATE) == b"\0"
 
 
 def test_recovery_mode_shows_no_method_page_and_leaving_resets(machine):
@@ -82,7 +81,7 @@ def test_flash_update_mode_with_a_capsule_updates_the_board_unattended(machine):
     machine.wait_for_trace(setup.FLOW_STARTS)
     machine.press("delete")
     machine.wait_for_trace(setup.RUNNING)
-    profiles.still(machine)
-    machine.press("f7")
-    machine.wait_for_trace(re.escape(EASY_SHOWN))
-    machine.wait_for_trace(re.escape(HEADER.format("4009")))
+    # It opens the setup as asked, not the flash utility again, and names the new version.
+    since_reset = machine.trace.rpartition(BOARD_START)[2]
+    assert "first page: form" in since_reset and FLASH_PAGE not in shown_pages(since_reset)
+    assert HEADER.format("4009") in since_reset
