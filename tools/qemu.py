@@ -11,14 +11,16 @@ def escaped(path: Path) -> str:
     return str(Path(path).absolute()).replace(",", ",,")
 
 
-def board_command(code: Path, variables: Path) -> list[str]:
+def board_command(code: Path, variables: Path, code_read_only: bool = False) -> list[str]:
+    """A read-only code flash stands for a board whose flash chip is write-protected."""
+    protection = ",readonly=on" if code_read_only else ""
     return [
         "qemu-system-x86_64",
         "-nodefaults",
         *("-machine", "q35"),
         *("-m", "1024"),
         *("-vga", "std"),
-        *("-drive", f"if=pflash,format=raw,unit=0,file={escaped(code)}"),
+        *("-drive", f"if=pflash,format=raw,unit=0,file={escaped(code)}{protection}"),
         *("-drive", f"if=pflash,format=raw,unit=1,file={escaped(variables)}"),
         *("-device", "qemu-xhci,id=usb"),
         *("-device", "usb-kbd,port=1"),

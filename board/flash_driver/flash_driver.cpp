@@ -24,6 +24,7 @@ const CHAR8* FailureText(FlashFailure failure) {
     case FlashFailure::ProgramFailed: return "The flash chip could not be programmed.";
     case FlashFailure::TimedOut: return "The flash chip stopped responding.";
     case FlashFailure::Mismatch: return "The firmware read back from the flash chip differs from the file.";
+    case FlashFailure::UnknownChip: return "The flash chip is not of the kind that this board has.";
   }
   return "The flash chip could not be written.";
 }
@@ -45,8 +46,9 @@ void DescribeRunningFirmware() {
 }
 
 std::optional<CheckedUpdate> CheckFile(const void* file) {
-  if (!file) return std::nullopt;
-  // The caller has made sure that the file is as long as its header says.
+  // Only a file that starts with the capsule header says its length; the caller has made sure that it is as long as
+  // that.
+  if (!file || ReadAt<EFI_GUID>(BytesAt(file, sizeof(EFI_GUID))) != FLASH_CAPSULE_HEADER::kGuid) return std::nullopt;
   return CheckSignedUpdate(BytesAt(file, DeclaredFileLength(file)), gFirmwareIdentity.model, kCodeFlashSize,
                            BytesOf(kUpdatePublicKey));
 }
@@ -55,6 +57,8 @@ UINTN EFIAPI Check(const void* file, FLASH_PROGRESS, UINTN, FLASH_PROTOCOL*) {
   gState.progress = kFlashStepCount;
   const std::optional<CheckedUpdate> checked = CheckFile(file);
   if (!checked) {
+    // There is no checked file to describe.
+    DescribeRunningFirmware();
     Trace("flash driver: refuses the file\n");
     return kRefused;
   }
@@ -72,6 +76,7 @@ UINTN EFIAPI Flash(const void* file, FLASH_PROGRESS progress, UINTN) {
   const std::optional<CheckedUpdate> checked = CheckFile(file);
   if (!checked) {
     gState.info.error = kNotSignedText;
+    Trace("flash driver: refuses to write a file that does not pass its check\n");
     return kRefused;
   }
   const FlashFailure failure = ProgramCodeFlash(checked->image, [progress] {
@@ -79,8 +84,9 @@ UINTN EFIAPI Flash(const void* file, FLASH_PROGRESS progress, UINTN) {
     if (progress) progress();
   });
   if (failure != FlashFailure::None) {
-    gState.info.error = FailureText(failure);
-    Trace("flash driver: the write failed: %a\n", gState.info.error);
+    const CHAR8* error = FailureText(failure);
+    gState.info.error = error;
+    Trace("flash driver: the write failed: %a\n", error);
     return kRefused;
   }
   gState.info.error = "";

@@ -73,6 +73,7 @@ class Machine:
         self.name = name
         self.code_flash = folder / "code.fd"
         self.variable_flash = folder / "vars.fd"
+        self.code_flash_read_only = False
         self.extra_options: list[str] = []
         self.started_at = 0.0
         self._trace = Log(folder / "trace.log")
@@ -225,7 +226,8 @@ class Machine:
         self._qmp.run("cont")
 
     def _command(self) -> list[str]:
-        command = qemu.board_command(self.code_flash, self.variable_flash) + ["-display", "none"]
+        command = qemu.board_command(self.code_flash, self.variable_flash, self.code_flash_read_only)
+        command += ["-display", "none"]
         command += qemu.debug_console(self._trace.path) + qemu.serial_port(self._serial.path)
         for port, disk in enumerate(self._sata_disks):
             command += qemu.sata_disk(port, disk.path) if disk else []
