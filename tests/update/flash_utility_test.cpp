@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "board/console_control/input_lock.h"
+#include "engine/installed_passwords.h"
 #include "gui/dialogs/message_box.h"
 #include "gui/exit/outside.h"
 #include "gui/menu/page_display.h"
@@ -12,6 +13,7 @@
 #include "platform/protocols/flash.h"
 #include "platform/variables.h"
 #include "platform/variables/boot_flow.h"
+#include "platform/variables/engine_settings.h"
 #include "platform/variables/setup.h"
 #include "tests/gui/session/user_session.h"
 #include "tests/sim/devices/disk.h"
@@ -208,10 +210,10 @@ TEST_P(RefusedFileTest, IsToldAndTheFlashPageComesBack) {
   EXPECT_EQ(gShownPage, gQyFlashPage);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, RefusedFileTest,
-                         testing::Values(Refusal{"noise", "Selected file is not a UEFI BIOS!"},
-                                         Refusal{"REFUSED by the running driver",
-                                                 "Selected file is not a proper BIOS!"}));
+INSTANTIATE_TEST_SUITE_P(
+    Files, RefusedFileTest,
+    testing::Values(Refusal{"", "Reading failed!"}, Refusal{"noise", "Selected file is not a UEFI BIOS!"},
+                    Refusal{"REFUSED by the running driver", "Selected file is not a proper BIOS!"}));
 
 TEST_F(FlashUtilityTest, FoldersAreWalkedAndANameThatDoesNotFitThePathIsRefused) {
   std::u16string deep = u"\\";
@@ -225,6 +227,10 @@ TEST_F(FlashUtilityTest, FoldersAreWalkedAndANameThatDoesNotFitThePathIsRefused)
   Press(kEnter);
   EXPECT_EQ(gQyFlashPath, u"fs0:\\one\\");
   EXPECT_THAT(FileNames(), ElementsAre("..", "A.cap"));
+  const auto& lines = FindNodeByKey(gQyFlashPage, flash_key::kFileList)->item->DataAs<LIST_ITEM_DATA>()->texts;
+  EXPECT_THAT(Narrow(lines[0]),
+              testing::MatchesRegex(R"([0-9]{2}/[0-9]{2}/[0-9]{4} [0-9]{2}:[0-9]{2} {10}<DIR> {8}\.\.)"));
+  EXPECT_THAT(Narrow(lines[1]), testing::MatchesRegex(R"([0-9/]{10} [0-9:]{5} {14}4 {8}A\.cap)"));
   Press(kEnter);  // ".."
   EXPECT_EQ(gQyFlashPath, u"fs0:\\");
   // Into "deep" as far as the path has room: each folder lists ".." first.
@@ -252,8 +258,13 @@ TEST_F(FlashUtilityTest, LeavingGoesBackToWhereTheUserWas) {
 
 class FlashBootModeTest : public FlashUtilityTest, public testing::WithParamInterface<EFI_BOOT_MODE> {};
 
-// Without the setup around it, leaving the utility resets; the flash-update mode without a capsule says so first.
+// Without the setup around it, leaving the utility resets; the flash-update mode without a capsule says so first. The
+// setup's password is not asked on the way in.
 TEST_P(FlashBootModeTest, StartsInTheUtilityAndLeavingResets) {
+  Buffer settings = ReadVariable(kEngineSettingsName, kEngineSettingsGuid).value();
+  const Buffer password = DuplicateEncodedPassword(u"admin", sizeof(ENGINE_SETTINGS_VARIABLE::second_password));
+  std::ranges::copy(password, settings.begin() + offsetof(ENGINE_SETTINGS_VARIABLE, second_password));
+  ASSERT_EQ(WriteVariable(kEngineSettingsName, kEngineSettingsGuid, kStoredBootTime, settings), EFI_SUCCESS);
   StartIn(GetParam());
   if (GetParam() == BOOT_ON_FLASH_UPDATE) EXPECT_EQ(Answer().second, "Update failed!");
   ASSERT_TRUE(machine.firmware.RunUntil([] { return gQyFlashPage && gShownPage == gQyFlashPage; }, 5s));
