@@ -246,6 +246,26 @@ TEST_F(FlashUtilityTest, FoldersAreWalkedAndANameThatDoesNotFitThePathIsRefused)
   EXPECT_EQ(gQyFlashPath, before);
 }
 
+// Each method takes two activations; Next carries out the one chosen. The Internet update needs the network stack,
+// which is off without it.
+TEST_F(FlashUtilityTest, AMethodIsCarriedOutOnItsSecondActivationOrByNext) {
+  Open();
+  const auto click = [this](UINT32 own_id) {
+    machine.pointer->Click(MiddleOf(*Own(gUpdateMethodPage, own_id)));
+    Settle();
+  };
+  click(0xab02f);
+  click(0xab02f);
+  EXPECT_EQ(gShownPage, gUpdateMethodPage);
+  EXPECT_EQ(gUpdateMethodChoice, UpdateMethod::Internet);
+  click(0xab02d);
+  EXPECT_EQ(gUpdateMethodChoice, UpdateMethod::Storage);
+  click(0xab030);
+  EXPECT_EQ(gShownPage, gQyFlashPage);
+  EXPECT_EQ(gUpdateMethodChoice, UpdateMethod::None);
+  EXPECT_TRUE(FindNodeByKey(gQyFlashPage, flash_key::kDriveList)->widget->IsFocused());
+}
+
 TEST_F(FlashUtilityTest, LeavingGoesBackToWhereTheUserWas) {
   Open();
   Press(kEscape);  // The method page's Esc goes to the flash page underneath.
