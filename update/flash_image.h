@@ -25,3 +25,7 @@ EFI_STATUS CheckFlashImage(Bytes file, EFI_STATUS status, FLASH_PROTOCOL& protoc
 
 // The first capsule in the hand-off blocks that holds an update file, cut to the length that its header gives.
 std::optional<Bytes> FindFlashCapsule();
+
+// The update file in the bytes of one capsule: after the capsule's own header when it starts with `capsule_guid`, cut
+// to the length that its FLASH_CAPSULE_HEADER gives; nothing when it is shorter than that.
+std::optional<Bytes> UpdateFileInCapsule(Bytes capsule, const EFI_GUID& capsule_guid);

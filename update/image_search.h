@@ -16,3 +16,6 @@ EFI_STATUS FindSectionInImage(Bytes buffer, const EFI_GUID* file, EFI_SECTION_TY
 
 // Searches the decompressed stream of a compression section.
 EFI_STATUS ExtractCompressedSection(Bytes compressed, EFI_SECTION_TYPE type, Bytes* section);
+
+// The data of a section that the search found, after its header of either size.
+Bytes SectionData(Bytes section);
