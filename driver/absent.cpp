@@ -24,7 +24,6 @@
 #include "gui/session/outside.h"
 #include "gui/session/session.h"
 #include "toolkit/host.h"
-#include "update/flash_image.h"
 #include "update/internet_update.h"
 
 // The graphical setup
@@ -49,13 +48,3 @@ void ShowPendingPage() {}
 bool EnsureNetworkStackEnabled() { return false; }
 
 void StartInternetUpdate(MENU_ITEM&, const Value*) {}
-
-// The search of an update file for its flash driver. Without it no file carries a driver the utility can start.
-
-Bytes FirmwareImageOf(Bytes file) { return file; }
-
-EFI_STATUS LoadFlashDriverFromImage(Bytes, ImageOrigin) { return EFI_NOT_FOUND; }
-
-EFI_STATUS CheckFlashImage(Bytes, EFI_STATUS, FLASH_PROTOCOL&) { return EFI_UNSUPPORTED; }
-
-std::optional<Bytes> FindFlashCapsule() { return std::nullopt; }

@@ -5,8 +5,9 @@
 #include "gui/menu/page_display.h"
 #include "gui/menu/tree.h"
 #include "platform/services.h"
+#include "tests/sim/firmware.h"
+#include "tests/support/update_images.h"
 #include "toolkit/widgets/progress_bar.h"
-#include "update/flash_image.h"
 #include "update/flash_utility.h"
 
 namespace {
@@ -35,10 +36,6 @@ UINTN EFIAPI FakeWrite(const void*, FLASH_PROGRESS progress, UINTN) {
   return gCarried.flash_result;
 }
 
-bool Starts(Bytes file, std::string_view word) {
-  return file.size() >= word.size() && std::equal(word.begin(), word.end(), file.begin());
-}
-
 }  // namespace
 
 void ResetFakeFlash() {
@@ -46,7 +43,6 @@ void ResetFakeFlash() {
   gCarried = {};
   gBarValues.clear();
   gPagesWhileWriting.clear();
-  gCapsule.reset();
   gDuringWrite = nullptr;
 }
 
@@ -65,28 +61,18 @@ void InstallFakeFlash(FakeFlash& flash) {
   InstallProtocol(flash.handle, &flash.protocol);
 }
 
-extern "C" EFI_STATUS __wrap__Z24LoadFlashDriverFromImageSt4spanIKhLm18446744073709551615EE11ImageOrigin(Bytes file,
-                                                                                                         ImageOrigin) {
-  if (Starts(file, "REFUSED")) return EFI_SECURITY_VIOLATION;
-  if (!Starts(file, "DRIVER")) return EFI_NOT_FOUND;
-  if (auto* resident = LocateProtocol<FLASH_PROTOCOL>()) {
-    for (EFI_HANDLE handle : HandlesWith(FLASH_PROTOCOL::kGuid)) UninstallProtocol(handle, resident);
-  }
-  InstallFakeFlash(gCarried);
-  return EFI_SUCCESS;
+Buffer CarryingUpdateFile(sim::Firmware& firmware) {
+  const Buffer driver = firmware.MakeApplication("carried flash driver", [](EFI_HANDLE, EFI_SYSTEM_TABLE*) {
+    InstallFakeFlash(gCarried);
+    return EFI_SUCCESS;
+  });
+  return MakeUpdateFile(MakeVolume({MakeFile(kFlashDriverFileGuid, {MakeSection(EFI_SECTION_PE32, driver)})}));
 }
 
-extern "C" EFI_STATUS __wrap__Z15CheckFlashImageSt4spanIKhLm18446744073709551615EEmR14FLASH_PROTOCOL(
-    Bytes file, EFI_STATUS status, FLASH_PROTOCOL& protocol) {
-  *protocol.info->mode = kFlashMode;
-  return protocol.Check(file.data(), nullptr, kFlashBlockArgument, &protocol) == 0 ? status : EFI_UNSUPPORTED;
+void LeaveCapsule(sim::Firmware& firmware, const Buffer& file) {
+  struct {
+    UINT64 base;
+    UINT64 length;
+  } const capsule = {reinterpret_cast<uintptr_t>(file.data()), file.size()};
+  firmware.AddHob(EFI_HOB_TYPE_UEFI_CAPSULE, BytesOf(capsule));
 }
-
-// Only C++ calls it: the name is the linker's, not a C interface.
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wreturn-type-c-linkage"
-extern "C" std::optional<Bytes> __wrap__Z16FindFlashCapsulev() {
-  if (!gCapsule) return std::nullopt;
-  return Bytes(*gCapsule);
-}
-#pragma clang diagnostic pop

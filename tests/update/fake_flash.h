@@ -1,7 +1,6 @@
 // The flash drivers of the flash utility's tests: the running firmware's, and the one that an update file carries,
-// which counts its progress down as it writes. The search that would find and start a file's driver is stood in for
-// (tests/CMakeLists.txt), so that a file's first word says what its driver does: "DRIVER" starts the carried driver,
-// "REFUSED" is refused by the running one, anything else carries none.
+// which counts its progress down as it writes. The update files hold that driver as the board's do, in a firmware
+// volume after their FLASH_CAPSULE_HEADER, and the utility finds and starts it with its own search.
 #pragma once
 
 #include <functional>
@@ -40,5 +39,13 @@ inline std::optional<Buffer> gCapsule;
 // What happens in the middle of a write, once.
 inline std::function<void()> gDuringWrite;
 
+namespace sim {
+class Firmware;
+}
+
 void ResetFakeFlash();
 void InstallFakeFlash(FakeFlash& flash);
+// An update file whose flash driver installs gCarried when it starts.
+Buffer CarryingUpdateFile(sim::Firmware& firmware);
+// Leaves `file` as a capsule in the hand-off blocks, as the early boot phase does in the flash-update mode.
+void LeaveCapsule(sim::Firmware& firmware, const Buffer& file);

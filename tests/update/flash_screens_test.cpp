@@ -33,8 +33,6 @@ class OneShot final : public CTimerTarget {
   TimerHandle handle_ = TimerHandle::None;
 };
 
-Buffer Text(std::string_view text) { return ToBuffer(ElementBytes(text)); }
-
 template <size_t Width, size_t Height>
 class FlashScreensOn : public testing::Test {
  protected:
@@ -57,8 +55,8 @@ class FlashScreensOn : public testing::Test {
     gCarried.flash_result = fails ? 1 : 0;
     gCarried.error = "Flash is write-protected";
     stick.Files().AddDirectory(u"\\BIOS");
-    stick.Files().AddFile(u"\\K9Z0M-V-4009.CAP", Text("DRIVER and image"));
-    stick.Files().AddFile(u"\\K9Z0M-V-4008.CAP", Text("DRIVER older image"));
+    stick.Files().AddFile(u"\\K9Z0M-V-4009.CAP", CarryingUpdateFile(machine.firmware));
+    stick.Files().AddFile(u"\\K9Z0M-V-4008.CAP", CarryingUpdateFile(machine.firmware));
     InstallFakeFlash(gResident);
     machine.PowerOn();
     machine.keyboard->Press(kDelete);

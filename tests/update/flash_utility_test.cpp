@@ -142,7 +142,7 @@ class FlashUtilityTest : public UserSession {
 };
 
 TEST_F(FlashUtilityTest, AChosenFileIsWrittenWithAMovingBarAndTheBoardResetsByItself) {
-  stick.Files().AddFile(u"\\UPDATE.CAP", Text("DRIVER and image"));
+  stick.Files().AddFile(u"\\UPDATE.CAP", CarryingUpdateFile(machine.firmware));
   machine.firmware.PresetVariable({kEnterUpdateName, kEnterUpdateGuid, kStoredBootTime, {1}});
   Open();
   EXPECT_EQ(ReadVariableAs<UINT8>(kEnterUpdateName, kEnterUpdateGuid), 0) << "a request is served once";
@@ -171,7 +171,7 @@ TEST_F(FlashUtilityTest, AChosenFileIsWrittenWithAMovingBarAndTheBoardResetsByIt
 // The mends of the write: a failure is told with the driver's reason and no reset; what the user does meanwhile
 // runs nothing.
 TEST_F(FlashUtilityTest, AFailedWriteTellsWhyKeepsTheKeyboardLockedAndIgnoresWhatTheUserDidMeanwhile) {
-  stick.Files().AddFile(u"\\UPDATE.CAP", Text("DRIVER and image"));
+  stick.Files().AddFile(u"\\UPDATE.CAP", CarryingUpdateFile(machine.firmware));
   gCarried.flash_result = 1;
   gCarried.error = "Flash is write-protected";
   Open();
@@ -193,27 +193,37 @@ TEST_F(FlashUtilityTest, AFailedWriteTellsWhyKeepsTheKeyboardLockedAndIgnoresWha
   EXPECT_TRUE(board::IsInputLocked());
 }
 
+// What a file is: empty, noise, or an update file that the running firmware's flash driver refuses.
+enum class Refused { Empty, Noise, ByTheRunningDriver };
+
 struct Refusal {
-  const char* content;
+  Refused file;
   const char* message;
 };
 
 class RefusedFileTest : public FlashUtilityTest, public testing::WithParamInterface<Refusal> {};
 
 TEST_P(RefusedFileTest, IsToldAndTheFlashPageComesBack) {
-  stick.Files().AddFile(u"\\UPDATE.CAP", Text(GetParam().content));
+  Buffer file;
+  if (GetParam().file == Refused::Noise) file = Buffer(4096, 0x5A);
+  if (GetParam().file == Refused::ByTheRunningDriver) {
+    file = CarryingUpdateFile(machine.firmware);
+    gResident.check_result = 1;
+  }
+  stick.Files().AddFile(u"\\UPDATE.CAP", file);
   Open();
   ToFileList();
   Update(0);
   EXPECT_EQ(Answer().second, GetParam().message);
   Settle();
   EXPECT_EQ(gShownPage, gQyFlashPage);
+  EXPECT_EQ(LocateProtocol<FLASH_PROTOCOL>(), &gResident.protocol) << "the file's driver never ran";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, RefusedFileTest,
-    testing::Values(Refusal{"", "Reading failed!"}, Refusal{"noise", "Selected file is not a UEFI BIOS!"},
-                    Refusal{"REFUSED by the running driver", "Selected file is not a proper BIOS!"}));
+INSTANTIATE_TEST_SUITE_P(Files, RefusedFileTest,
+                         testing::Values(Refusal{Refused::Empty, "Reading failed!"},
+                                         Refusal{Refused::Noise, "Selected file is not a UEFI BIOS!"},
+                                         Refusal{Refused::ByTheRunningDriver, "Selected file is not a proper BIOS!"}));
 
 TEST_F(FlashUtilityTest, FoldersAreWalkedAndANameThatDoesNotFitThePathIsRefused) {
   std::u16string deep = u"\\";
@@ -297,7 +307,8 @@ TEST_P(FlashBootModeTest, StartsInTheUtilityAndLeavingResets) {
 INSTANTIATE_TEST_SUITE_P(Modes, FlashBootModeTest, testing::Values(BOOT_ON_FLASH_UPDATE, BOOT_IN_RECOVERY_MODE));
 
 TEST_F(FlashUtilityTest, AFlashUpdateBootWritesTheCapsuleUnasked) {
-  gCapsule = Text("DRIVER capsule");
+  const Buffer capsule = CarryingUpdateFile(machine.firmware);
+  LeaveCapsule(machine.firmware, capsule);
   StartIn(BOOT_ON_FLASH_UPDATE);
   ASSERT_TRUE(machine.firmware.RunUntil([] { return gShownPage == gMessageBoxPage; }, 10s));
   Settle();
@@ -311,7 +322,8 @@ TEST_F(FlashUtilityTest, AFlashUpdateBootWritesTheCapsuleUnasked) {
 }
 
 TEST_F(FlashUtilityTest, AFailedCapsuleWriteStaysOnTheFlashPage) {
-  gCapsule = Text("DRIVER capsule");
+  const Buffer capsule = CarryingUpdateFile(machine.firmware);
+  LeaveCapsule(machine.firmware, capsule);
   gCarried.flash_result = 1;
   gCarried.error = "Erase failed";
   StartIn(BOOT_ON_FLASH_UPDATE);
