@@ -6,6 +6,7 @@
 
 #include "engine/text/hii_strings.h"
 #include "gui/dialogs/message_box.h"
+#include "gui/dialogs/modal_dialogs.h"
 #include "gui/files/directory.h"
 #include "gui/frame/advanced_frame.h"
 #include "gui/menu/binding.h"
@@ -14,6 +15,7 @@
 #include "gui/menu/tree.h"
 #include "gui/pages/page_looks.h"
 #include "gui/profiles/profile_page.h"
+#include "platform/debug.h"
 #include "platform/firmware_identity.h"
 #include "platform/hob.h"
 #include "platform/print.h"
@@ -92,7 +94,8 @@ constexpr ValueType kText = ValueType::Text;
 constexpr ValueType kList = ValueType::Option;
 constexpr ValueType kProgressValue = ValueType::Signed64;
 
-#define ROW(callback, text, type, kind, parent, id) {callback, text, type, kind, parent, id, Key(id)}
+#define ROW(callback, text, type, kind, parent, id) \
+  { callback, text, type, kind, parent, id, Key(id) }
 
 constexpr PAGE_RECORD kFlashRecords[] = {
     ROW(OnFlashPageKey, kNoText, kNone, PageContainer, 0, own::kRoot),
@@ -279,8 +282,12 @@ MENU_NODE* Node(UINT32 node_key) { return gQyFlashPage ? FindNodeByKey(gQyFlashP
 
 std::u16string Text(EFI_STRING_ID id) { return GetHiiString(kEnginePackage, id).value_or(u""); }
 
+// A node on screen is made again at once, so that a pass of the loop inside a handler shows its new text.
 void Rebuild(UINT32 node_key) {
-  if (MENU_NODE* node = Node(node_key)) RaiseDirtyLevel(node->dirty, dirty::kRebuild);
+  MENU_NODE* node = Node(node_key);
+  if (!node) return;
+  RaiseDirtyLevel(node->dirty, dirty::kRebuild);
+  if (node->widget) ApplyDirtyLevel(*node);
 }
 
 void SetPathLine() {
@@ -328,8 +335,8 @@ bool NoticeAccepted() {
     return true;
   }
   const UINT8 not_responding = static_cast<const UINT8*>(cached)[offsetof(SETUP_VARIABLE, tpm_not_responding)];
-  const bool in_use =
-      stored && stored->size() > offsetof(SETUP_VARIABLE, tpm_in_use) && (*stored)[offsetof(SETUP_VARIABLE, tpm_in_use)] == 1;
+  const bool in_use = stored && stored->size() > offsetof(SETUP_VARIABLE, tpm_in_use) &&
+                      (*stored)[offsetof(SETUP_VARIABLE, tpm_in_use)] == 1;
   if (not_responding != 0 || !in_use) return true;
   return Accepted(Ask(str::kFlashNoticeTitle, str::kFlashBitlockerNotice));
 }
@@ -338,9 +345,9 @@ std::u16string ImageSummary() {
   FLASH_PROTOCOL* flash = InstalledFlashProtocol();
   const FLASH_IMAGE_INFO* info = flash ? flash->info : nullptr;
   if (!info) return {};
-  std::u16string summary = Format(Text(str::kFlashImageSummary), Text(str::kFlashBiosInformation),
-                                  FlashText(info->model), FlashText(info->version_major),
-                                  FlashText(info->version_minor), FlashText(info->date));
+  std::u16string summary =
+      Format(Text(str::kFlashImageSummary), Text(str::kFlashBiosInformation), FlashText(info->model),
+             FlashText(info->version_major), FlashText(info->version_minor), FlashText(info->date));
   summary.resize(std::min(summary.size(), kSummaryCapacity));
   return summary;
 }
@@ -480,8 +487,13 @@ void RefreshFileList() {
   auto* data = list && list->HasItem() ? list->item->DataAs<LIST_ITEM_DATA>() : nullptr;
   if (!data) return;
   data->texts.clear();
-  for (const DIRECTORY_ENTRY& entry : folder->entries) data->texts.push_back(EntryLine(entry));
+  std::u16string names;
+  for (const DIRECTORY_ENTRY& entry : folder->entries) {
+    data->texts.push_back(EntryLine(entry));
+    names += (names.empty() ? u"" : u"|") + entry.name;
+  }
   data->value = 0;
+  Trace("graphical setup: flash utility lists %s\n", names);
   RaiseDirtyLevel(gQyFlashPage->dirty, dirty::kRebuild);
   if (!list->widget) return;
   SetPathLine();
@@ -538,7 +550,7 @@ void ConfirmLeaveQyFlash() {
   }
   gCurrentPage = gQyFlashReturnPage;
   gCurrentItem = gQyFlashReturnItem;
-  ShowPage(gCurrentPage, gCurrentItem);
+  if (gCurrentPage) ShowCurrentPageFocusing(gQyFlashReturnFocus);
   // The recovery and flash-update modes start in the utility: there is no page to go back to.
   const EFI_BOOT_MODE mode = GetBootMode();
   if (mode == BOOT_IN_RECOVERY_MODE || mode == BOOT_ON_FLASH_UPDATE) {

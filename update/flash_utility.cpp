@@ -14,6 +14,7 @@
 #include "platform/variables/boot_flow.h"
 #include "platform/variables/setup.h"
 #include "resources/string_ids.h"
+#include "toolkit/core/input_router.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ EFI_STATUS StartQyFlash(UINTN, UINTN, UINTN) {
 
   gQyFlashReturnPage = gCurrentPage;
   gQyFlashReturnItem = gCurrentItem;
+  gQyFlashReturnFocus = CInputRouter::GetInstance().Focus().GetFocus();
   ShowPage(gQyFlashPage, static_cast<MENU_ITEM*>(nullptr));
   SetFlashProgressVisible(ProgressVisibility::Hidden);
   gCurrentPage = gQyFlashPage;

@@ -24,6 +24,8 @@ inline MENU_NODE* gUpdateMethodPage = nullptr;
 // Where the user was when the utility started; leaving goes back there.
 inline MENU_NODE* gQyFlashReturnPage = nullptr;
 inline MENU_ITEM* gQyFlashReturnItem = nullptr;
+// Over the advanced frame the item is the frame's row; the question that opened the utility holds the focus.
+inline Weak<CView> gQyFlashReturnFocus;
 inline UpdateMethod gUpdateMethodChoice = UpdateMethod::None;
 // The driver's counter of what is left to write, and its value when the write began: the bar's divisor.
 inline UINT32* gFlashProgressCounter = nullptr;

@@ -133,8 +133,9 @@ void FlashCapsuleOnFlashBoot() {
   if (GetBootMode() != BOOT_ON_FLASH_UPDATE) return;
   const auto capsule = FindFlashCapsule();
   FLASH_PROTOCOL* flash = nullptr;
-  const bool ready = capsule && !capsule->empty() && !EFI_ERROR(LoadFlashDriverFromImage(*capsule, ImageOrigin::Capsule)) &&
-                     (flash = LocateProtocol<FLASH_PROTOCOL>()) && !EFI_ERROR(CheckFlashImage(*capsule, EFI_SUCCESS, *flash));
+  const bool ready =
+      capsule && !capsule->empty() && !EFI_ERROR(LoadFlashDriverFromImage(*capsule, ImageOrigin::Capsule)) &&
+      (flash = LocateProtocol<FLASH_PROTOCOL>()) && !EFI_ERROR(CheckFlashImage(*capsule, EFI_SUCCESS, *flash));
   if (!ready) {
     ShowMessageBoxText(str::kFlashNoTitle, Text(str::kFlashCapsuleFailed), kMessageBoxOk, nullptr);
     return;

@@ -47,7 +47,8 @@ constexpr UINT16 kDivider = 768;
 constexpr ValueType kNone = ValueType::None;
 constexpr ValueType kText = ValueType::Text;
 
-#define ROW(callback, text, type, kind, parent, id) {callback, text, type, kind, parent, id, Key(id)}
+#define ROW(callback, text, type, kind, parent, id) \
+  { callback, text, type, kind, parent, id, Key(id) }
 
 constexpr PAGE_RECORD kMethodRecords[] = {
     ROW(nullptr, kNoText, kNone, AnimatedPageContainer, 0, own::kRoot),
@@ -84,7 +85,8 @@ constexpr UINT32 kButtonTextSize = 13;
       {key, {Property::HoverFocusedImageIndex, pressed}}, {key, {Property::Font, kMainFontGuid}},                    \
       {key, {Property::FontSize, kButtonTextSize}}, {key, {Property::TextAlignment, 1}},                             \
       {key, {Property::VerticalTextAlignment, 2}}, {key, {Property::TextColor, dialog_look::kText}},                 \
-      {key, {Property::FocusedTextColor, dialog_look::kAccent}}, {key, {Property::HoverTextColor, dialog_look::kText}}, \
+      {key, {Property::FocusedTextColor, dialog_look::kAccent}},                                                     \
+      {key, {Property::HoverTextColor, dialog_look::kText}},                                                         \
       {key, {Property::HoverFocusedTextColor, dialog_look::kAccent}}, EndOfNode(key)
 
 constexpr LAYOUT_PROPERTY kMethodLayout[] = {
