@@ -40,6 +40,7 @@ def prepare_usb_drive(firmware: Path, state: Path) -> Path | None:
     update = firmware / UPDATE_FILE
     if not update.exists():
         return None
+    state.mkdir(parents=True, exist_ok=True)
     drive, copied = state / "usb.img", state / "update.as-built.CAP"
     if not (drive.exists() and copied.exists() and filecmp.cmp(update, copied, shallow=False)):
         drive.unlink(missing_ok=True)
