@@ -1,5 +1,6 @@
 // The update-method page over the flash page: the user picks storage devices or the Internet. A choice takes two
 // activations: the first one marks the method, the second one (or Next) carries it out.
+#include <algorithm>
 #include <array>
 
 #include "gui/dialogs/dialog_looks.h"
@@ -9,6 +10,7 @@
 #include "gui/menu/tree.h"
 #include "resources/images.h"
 #include "resources/string_ids.h"
+#include "toolkit/widgets/widget.h"
 #include "update/flash_utility.h"
 #include "update/internet_update.h"
 
@@ -131,8 +133,38 @@ PageItemChoice MethodItem(const PAGE_RECORD& record) {
 
 std::vector<MENU_NODE> gMethodNodes;
 
+struct MethodButton {
+  UINT32 own_id;
+  UpdateMethod method;
+  UINT16 normal;
+  UINT16 focused;
+  UINT16 chosen;
+};
+constexpr MethodButton kMethodButtons[] = {
+    {own::kStorage, UpdateMethod::Storage, picture::kStorage, picture::kStorageFocused, picture::kStoragePressed},
+    {own::kInternet, UpdateMethod::Internet, picture::kInternet, picture::kInternetFocused, picture::kInternetPressed},
+};
+
+// The chosen method keeps its pressed picture until it is carried out, so that the user sees what Next will do.
+void ShowChoice() {
+  for (const MethodButton& button : kMethodButtons) {
+    const auto node = std::ranges::find(gMethodNodes, button.own_id, &MENU_NODE::record_id);
+    if (node == gMethodNodes.end() || !node->widget) continue;
+    const bool chosen = gUpdateMethodChoice == button.method;
+    // The pressed picture has the accent edge of the focused one, so the focus stays plain to see.
+    const std::array pictures = {PropertyRecord(Property::ImageIndex, chosen ? button.chosen : button.normal),
+                                 PropertyRecord(Property::FocusedImageIndex, chosen ? button.chosen : button.focused)};
+    node->widget->ApplyProperties(pictures);
+  }
+}
+
+void Choose(UpdateMethod method) {
+  gUpdateMethodChoice = method;
+  ShowChoice();
+}
+
 void CarryOutStorage() {
-  gUpdateMethodChoice = UpdateMethod::None;
+  Choose(UpdateMethod::None);
   if (!gQyFlashDrivesPresent) return ShowPage(gQyFlashPage, static_cast<MENU_ITEM*>(nullptr));
   MENU_NODE* list = gQyFlashPage ? FindNodeByKey(gQyFlashPage, flash_key::kDriveList) : nullptr;
   if (list && list->widget) ShowPage(gQyFlashPage, list->item);
@@ -140,7 +172,7 @@ void CarryOutStorage() {
 
 void CarryOutInternet(MENU_ITEM& item) {
   if (!EnsureNetworkStackEnabled()) return;
-  gUpdateMethodChoice = UpdateMethod::None;
+  Choose(UpdateMethod::None);
   StartInternetUpdate(item, nullptr);
 }
 
@@ -156,12 +188,12 @@ void BuildUpdateMethodPage() {
 
 void OnStorageMethodButton(MENU_ITEM&, const Value*) {
   if (gUpdateMethodChoice == UpdateMethod::Storage) return CarryOutStorage();
-  gUpdateMethodChoice = UpdateMethod::Storage;
+  Choose(UpdateMethod::Storage);
 }
 
 void OnInternetMethodButton(MENU_ITEM& item, const Value*) {
   if (gUpdateMethodChoice == UpdateMethod::Internet) return CarryOutInternet(item);
-  gUpdateMethodChoice = UpdateMethod::Internet;
+  Choose(UpdateMethod::Internet);
 }
 
 void OnMethodNextButton(MENU_ITEM& item, const Value*) {

@@ -34,6 +34,19 @@ constexpr UINT32 kMessageTitle = 65;
 constexpr UINT32 kMessageText = 66;
 constexpr UINT32 kMessageOk = 67;
 
+// Rows of the flash page and of the method page, by their own ids.
+namespace own {
+constexpr UINT32 kLogo = 0xab002;
+constexpr UINT32 kTitleImage = 0xab003;
+constexpr UINT32 kCurrentModel = 0xab007;
+constexpr UINT32 kCurrentVersion = 0xab008;
+constexpr UINT32 kPathLine = 0xab00a;
+constexpr UINT32 kExit = 0xab024;
+constexpr UINT32 kStorageMethod = 0xab02d;
+constexpr UINT32 kInternetMethod = 0xab02f;
+constexpr UINT32 kNext = 0xab030;
+}  // namespace own
+
 // Runs once, a few ticks after it is started, inside whatever loop runs then.
 class OneShot final : public CTimerTarget {
  public:
@@ -146,8 +159,8 @@ TEST_F(FlashUtilityTest, AChosenFileIsWrittenWithAMovingBarAndTheBoardResetsByIt
   machine.firmware.PresetVariable({kEnterUpdateName, kEnterUpdateGuid, kStoredBootTime, {1}});
   Open();
   EXPECT_EQ(ReadVariableAs<UINT8>(kEnterUpdateName, kEnterUpdateGuid), 0) << "a request is served once";
-  EXPECT_EQ(Shown(Own(gQyFlashPage, 0xab007)), "Model:  TERNA K9Z0M-V");
-  EXPECT_EQ(Shown(Own(gQyFlashPage, 0xab008)), "Version:  4008");
+  EXPECT_EQ(Shown(Own(gQyFlashPage, own::kCurrentModel)), "Model:  TERNA K9Z0M-V");
+  EXPECT_EQ(Shown(Own(gQyFlashPage, own::kCurrentVersion)), "Version:  4008");
   ToFileList();
   EXPECT_THAT(FileNames(), ElementsAre("UPDATE.CAP"));
   Update(0);
@@ -158,7 +171,7 @@ TEST_F(FlashUtilityTest, AChosenFileIsWrittenWithAMovingBarAndTheBoardResetsByIt
   ASSERT_TRUE(machine.firmware.RunUntil([] { return gShownPage == gMessageBoxPage; }, 10s));
   Settle();
   EXPECT_EQ(Shown(Own(gMessageBoxPage, kMessageText)), "Update successfully! System will be reset!");
-  EXPECT_EQ(Shown(Own(gQyFlashPage, 0xab00a)), "File Path: fs0:\\TERNA K9Z0M-V-VELK-4009.CAP");
+  EXPECT_EQ(Shown(Own(gQyFlashPage, own::kPathLine)), "File Path: fs0:\\TERNA K9Z0M-V-VELK-4009.CAP");
   ASSERT_EQ(gBarValues.size(), kWriteSteps);
   EXPECT_TRUE(std::is_sorted(gBarValues.begin(), gBarValues.end()));
   EXPECT_GT(gBarValues.back(), gBarValues.front());
@@ -179,7 +192,7 @@ TEST_F(FlashUtilityTest, AFailedWriteTellsWhyKeepsTheKeyboardLockedAndIgnoresWha
   Update(0);
   // A click on Exit and Esc while the flash is written.
   gDuringWrite = [this] {
-    machine.pointer->Click(MiddleOf(*Own(gQyFlashPage, 0xab024)));
+    machine.pointer->Click(MiddleOf(*Own(gQyFlashPage, own::kExit)));
     machine.keyboard->Press(kEscape);
     gBS->Stall(300'000);
   };
@@ -264,13 +277,13 @@ TEST_F(FlashUtilityTest, AMethodIsCarriedOutOnItsSecondActivationOrByNext) {
     machine.pointer->Click(MiddleOf(*Own(gUpdateMethodPage, own_id)));
     Settle();
   };
-  click(0xab02f);
-  click(0xab02f);
+  click(own::kInternetMethod);
+  click(own::kInternetMethod);
   EXPECT_EQ(gShownPage, gUpdateMethodPage);
   EXPECT_EQ(gUpdateMethodChoice, UpdateMethod::Internet);
-  click(0xab02d);
+  click(own::kStorageMethod);
   EXPECT_EQ(gUpdateMethodChoice, UpdateMethod::Storage);
-  click(0xab030);
+  click(own::kNext);
   EXPECT_EQ(gShownPage, gQyFlashPage);
   EXPECT_EQ(gUpdateMethodChoice, UpdateMethod::None);
   EXPECT_TRUE(FindNodeByKey(gQyFlashPage, flash_key::kDriveList)->widget->IsFocused());
@@ -337,8 +350,8 @@ TEST_F(FlashUtilityTest, AStoredHideLogoLeavesOutOnlyTheSmallLogo) {
   setup.hide_logo = 1;
   machine.firmware.PresetVariable({kSetupVariableName, kSetupVariableGuid, kStoredBootTime, ToBuffer(BytesOf(setup))});
   Open();
-  EXPECT_EQ(Own(gQyFlashPage, 0xab002), nullptr);
-  EXPECT_NE(Own(gQyFlashPage, 0xab003), nullptr);
+  EXPECT_EQ(Own(gQyFlashPage, own::kLogo), nullptr);
+  EXPECT_NE(Own(gQyFlashPage, own::kTitleImage), nullptr);
 }
 
 }  // namespace
