@@ -65,3 +65,21 @@ function(add_flash_image target)
   endif()
   add_custom_target(${target} ALL DEPENDS ${arg_CODE} ${arg_VARS})
 endfunction()
+
+# add_update_file(<target> CODE <code flash> OUTPUT <file> VERSION <version> DATE <date> [SIGNER <target> KEY <seed>])
+#
+# The update file of a code flash image for FIRMWARE_MODEL, signed by the program SIGNER with the key whose seed is KEY.
+function(add_update_file target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "CODE;OUTPUT;VERSION;DATE;SIGNER;KEY" "")
+  set(options --model ${FIRMWARE_MODEL} --version ${arg_VERSION} --date ${arg_DATE})
+  set(signing "")
+  if(arg_SIGNER)
+    list(APPEND options --signer $<TARGET_FILE:${arg_SIGNER}> --key ${arg_KEY})
+    set(signing ${arg_SIGNER} ${arg_KEY})
+  endif()
+  add_tool_command(
+    OUTPUT ${arg_OUTPUT}
+    DEPENDS ${arg_CODE} ${signing}
+    ARGUMENTS update ${arg_CODE} ${arg_OUTPUT} ${options})
+  add_custom_target(${target} DEPENDS ${arg_OUTPUT})
+endfunction()

@@ -16,7 +16,8 @@ function(firmware_identity_source result version date)
   endif()
   string(SUBSTRING ${version} 0 2 major)
   string(SUBSTRING ${version} 2 2 minor)
-  set(source ${GENERATED_DIR}/identity/${version}.cpp)
+  string(REPLACE "/" "" day ${date})
+  set(source ${GENERATED_DIR}/identity/${version}_${day}.cpp)
   file(CONFIGURE OUTPUT ${source} CONTENT [[#include "platform/firmware_identity.h"
 
 const FirmwareIdentity gFirmwareIdentity = {"@FIRMWARE_MODEL@", "@major@", "@minor@", "@date@"};
@@ -24,6 +25,7 @@ const FirmwareIdentity gFirmwareIdentity = {"@FIRMWARE_MODEL@", "@major@", "@min
   set(${result} ${source} PARENT_SCOPE)
 endfunction()
 firmware_identity_source(FIRMWARE_IDENTITY_SOURCE ${FIRMWARE_VERSION} ${FIRMWARE_DATE})
+firmware_identity_source(UPDATE_IDENTITY_SOURCE ${UPDATE_VERSION} ${UPDATE_DATE})
 
 # add_uefi_image(<name> ENTRY <function> [SOURCES <file>...] [APPLICATION] [HII <package list>] [OUTPUT <file>]
 #                [IDENTITY <source>])

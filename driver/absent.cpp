@@ -24,6 +24,7 @@
 #include "gui/session/outside.h"
 #include "gui/session/session.h"
 #include "toolkit/host.h"
+#include "update/internet_update.h"
 
 // The graphical setup
 
@@ -31,8 +32,6 @@ void ShowPendingPage() {}
 
 // Leaving the graphical setup
 
-// StartQyFlashAction: void ()
-void StartQyFlashAction() {}
 // What the menu events call on parts that are not built yet.
 
 // The advanced frame's page trees, which hold the rows of the special controls
@@ -43,5 +42,9 @@ void StartQyFlashAction() {}
 
 // What the session entry calls in the easy page, the favourites, the flash utility and the on-screen keyboard's host.
 
-// StartQyFlash: EFI_STATUS (UINTN, UINTN, UINTN)
-EFI_STATUS StartQyFlash(UINTN, UINTN, UINTN) { return EFI_UNSUPPORTED; }
+// The Internet update, which the flash utility's Internet button and method choice reach. Without it the network
+// stack counts as off, so that the choice does nothing.
+
+bool EnsureNetworkStackEnabled() { return false; }
+
+void StartInternetUpdate(MENU_ITEM&, const Value*) {}

@@ -10,7 +10,10 @@ set(HII_PROTOCOLS
 
 add_uefi_image(driver ENTRY SetupEngineEntry
   HII ${GENERATED_DIR}/resources/strings.hii OUTPUT ${FIRMWARE_DIR}/driver.efi)
-add_flash_file(front_end GUID ${DRIVER_FILE_GUID} PE32 ${FIRMWARE_DIR}/driver.efi
-  DEPEX ${VARIABLE_SERVICES} ${HII_PROTOCOLS}
+# The update's own link shows the update's version.
+add_uefi_image(driver_update ENTRY SetupEngineEntry
+  HII ${GENERATED_DIR}/resources/strings.hii IDENTITY ${UPDATE_IDENTITY_SOURCE})
+add_versioned_flash_file(front_end ${FIRMWARE_DIR}/driver.efi ${PROJECT_BINARY_DIR}/images/driver_update.efi
+  GUID ${DRIVER_FILE_GUID} DEPEX ${VARIABLE_SERVICES} ${HII_PROTOCOLS}
   FREEFORM ${SETUP_DATA_SECTION_GUID}=${SETUP_DATA_BLOB})
-set_property(DIRECTORY APPEND PROPERTY FLASH_TARGETS driver_efi setup_data)
+set_property(DIRECTORY APPEND PROPERTY FLASH_TARGETS driver_efi driver_update_efi setup_data)

@@ -6,7 +6,7 @@ from collections.abc import Callable
 from pathlib import Path
 from uuid import UUID
 
-from tools import animation, console_font, firmware_file, forms, outline_font, pe, pictures, strings
+from tools import animation, console_font, firmware_file, forms, outline_font, pe, pictures, strings, update_image
 from tools.errors import ToolError
 from tools.flash import FlashImage, read_removal_list
 from tools.variable_store import VariableStore
@@ -105,6 +105,22 @@ def make_flash_image(arguments: argparse.Namespace) -> None:
     write(arguments.output, image.pack(arguments.quick))
 
 
+def make_update_file(arguments: argparse.Namespace) -> None:
+    """Make the update file of a code flash image, signed when a signer and its key are given."""
+    identity = update_image.Identity(arguments.model, arguments.version, arguments.date)
+    update = update_image.lay_out(arguments.image.read_bytes(), identity)
+    if not arguments.signer:
+        write(arguments.output, update)
+        return
+    if not arguments.key:
+        raise ToolError("a signer needs --key")
+    unsigned = arguments.output.with_name(arguments.output.name + ".unsigned")
+    unsigned.parent.mkdir(parents=True, exist_ok=True)
+    unsigned.write_bytes(update)
+    update_image.sign(unsigned, arguments.signer, arguments.key)
+    unsigned.replace(arguments.output)
+
+
 def list_files(arguments: argparse.Namespace) -> None:
     """List the files of a code flash image."""
     for file in FlashImage(arguments.image.read_bytes()).files:
@@ -195,6 +211,15 @@ def make_parser() -> argparse.ArgumentParser:
     command.add_argument("--remove", type=Path, metavar="LIST", help="names the files to take out")
     command.add_argument("--add", type=Path, nargs="*", default=[], metavar="FILE")
     command.add_argument("--quick", action="store_true", help="pack loosely if that fits")
+
+    command = add_command("update", make_update_file)
+    command.add_argument("image", type=Path, help="the code flash")
+    command.add_argument("output", type=Path)
+    command.add_argument("--model", required=True)
+    command.add_argument("--version", required=True, help="four digits")
+    command.add_argument("--date", required=True, help="MM/DD/YYYY")
+    command.add_argument("--signer", type=Path, help="the program that signs update files")
+    command.add_argument("--key", type=Path, help="the seed of the signing key")
 
     add_command("files", list_files).add_argument("image", type=Path)
     add_command("vars", list_variables).add_argument("image", type=Path)

@@ -52,6 +52,11 @@ def usb_drive(index: int, image: Path, read_only: bool = False) -> list[str]:
     return [*medium, "-device", device]
 
 
+def fw_cfg_file(name: str, path: Path) -> list[str]:
+    """An item that the firmware can read through QEMU's configuration interface; `name` starts with "opt/"."""
+    return ["-fw_cfg", f"name={name},file={escaped(path)}"]
+
+
 def debug_console(log: Path) -> list[str]:
     device = f"isa-debugcon,iobase={DEBUG_CONSOLE_PORT:#x},chardev=trace"
     return ["-chardev", f"file,id=trace,path={escaped(log)}", "-device", device]

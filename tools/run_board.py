@@ -1,7 +1,8 @@
 """Powers the virtual board on for a user: in a window, or on local VNC where there is no display.
 
 The board's two flash chips are files in the state folder. The settings stay there from run to run. So does the code,
-which the board can update by itself, until the build makes a newer one.
+which the board can update by itself, until the build makes a newer one. A USB stick holds the update file that the
+build wrote, for the board's flash utility.
 """
 
 import argparse
@@ -17,6 +18,8 @@ from tools import qemu
 
 FIRST_VNC_PORT = 5900
 QCOW2_MAGIC = b"QFI\xfb"
+UPDATE_FILE = "update.CAP"
+USB_DRIVE_SECTORS = 16 * 2048  # 16 MiB
 
 
 def prepare_flash(firmware: Path, state: Path) -> tuple[Path, Path]:
@@ -29,6 +32,23 @@ def prepare_flash(firmware: Path, state: Path) -> tuple[Path, Path]:
     if not variables.exists():
         shutil.copyfile(firmware / "vars.fd", variables)
     return code, variables
+
+
+def prepare_usb_drive(firmware: Path, state: Path) -> Path | None:
+    """A FAT stick with the built update file on it. It is made afresh when the build has written another update, and
+    kept otherwise, with whatever the board saved on it."""
+    update = firmware / UPDATE_FILE
+    if not update.exists():
+        return None
+    state.mkdir(parents=True, exist_ok=True)
+    drive, copied = state / "usb.img", state / "update.as-built.CAP"
+    if not (drive.exists() and copied.exists() and filecmp.cmp(update, copied, shallow=False)):
+        drive.unlink(missing_ok=True)
+        geometry = ["-T", str(USB_DRIVE_SECTORS), "-h", "64", "-s", "32"]
+        subprocess.run(["mformat", "-i", drive, "-C", *geometry, "::"], check=True)
+        subprocess.run(["mcopy", "-i", drive, update, f"::/{UPDATE_FILE}"], check=True)
+        shutil.copyfile(update, copied)
+    return drive
 
 
 def disk_options(image: Path) -> list[str]:
@@ -78,10 +98,12 @@ def main() -> None:
         command += qemu.debug_console(arguments.state / "trace.log") + qemu.serial_port(arguments.state / "serial.log")
         if arguments.disk:
             command += disk_options(arguments.disk)
+        if usb_drive := prepare_usb_drive(arguments.firmware, arguments.state):
+            command += qemu.usb_drive(0, usb_drive)
         command += display_options(command[0])
         print(f"Powering on. The settings and the logs are in {arguments.state}.", flush=True)
         os.execvp(command[0], command)
-    except OSError as error:
+    except (OSError, subprocess.CalledProcessError) as error:
         sys.exit(f"Cannot power the board on: {error}")
 
 

@@ -6,9 +6,12 @@
 #include "board/events.h"
 #include "platform/debug.h"
 #include "platform/hardware.h"
+#include "platform/hob.h"
 #include "platform/owners.h"
 #include "platform/protocols/post_services.h"
 #include "platform/uefi/bds.h"
+#include "platform/variables.h"
+#include "platform/variables/boot_flow.h"
 
 namespace board {
 namespace {
@@ -22,6 +25,18 @@ void PublishFirmwareVendor() {
   std::memcpy(vendor.get(), kFirmwareVendor, sizeof(kFirmwareVendor));
   gST->FirmwareVendor = vendor.release();
   UpdateSystemTableCrc();
+}
+
+// After a flash update or in recovery the earlier boot phase leaves the rest to the flash utility, which the setup
+// opens in these modes. The POST flow enters the setup without a key in the flash-update flow, which an update that
+// needs a reboot asks for through "EnterQyUpdate". That request lasts until the utility clears it, which a successful
+// write never lets it do, so the board asks for the flow itself, for this power-on only.
+void RequestFlashUtilityInFlashBootModes() {
+  const EFI_BOOT_MODE mode = GetBootMode();
+  if (mode != BOOT_ON_FLASH_UPDATE && mode != BOOT_IN_RECOVERY_MODE) return;
+  const EFI_STATUS status =
+      WriteVariable(kBootFlowName, kBootFlowGuid, kVolatileBootTime, BytesOf(BootFlow::FlashUpdate));
+  Trace("boot manager: boot mode 0x%x asks for the flash utility: %r\n", mode, status);
 }
 
 void RunPostFlow() {
@@ -48,6 +63,7 @@ void EFIAPI Enter(EFI_BDS_ARCH_PROTOCOL*) {
   KeepDriveOptions(FindBootDrives());
   Trace("boot manager: boot options kept\n");
   AnnounceConsoles();
+  RequestFlashUtilityInFlashBootModes();
   RunPostFlow();
   Trace("boot manager: halted\n");
   hardware::Halt();

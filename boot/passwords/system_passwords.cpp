@@ -12,6 +12,7 @@
 #include "engine/text/text_layout.h"
 #include "platform/debug.h"
 #include "platform/hardware.h"
+#include "platform/hob.h"
 #include "platform/secret.h"
 #include "platform/text.h"
 #include "platform/variables.h"
@@ -123,6 +124,9 @@ bool CheckPostPassword() {
 
 void CheckSetupPassword() {
   if (gSystemAccessLevel != AccessLevel::None) return;
+  // The flash-update and recovery modes open the flash utility in place of the setup, and it asks for no password.
+  const EFI_BOOT_MODE mode = GetBootMode();
+  if (mode == BOOT_ON_FLASH_UPDATE || mode == BOOT_IN_RECOVERY_MODE) return;
   if (GetInstalledPasswords().second) {
     DemandPassword(PasswordOccasion::SetupEntry);
   } else {

@@ -8,7 +8,7 @@ import subprocess
 from pathlib import Path
 
 BUILD = Path(os.environ.get("BUILD_DIR", Path(__file__).resolve().parents[2] / "build"))
-LAYERS = "gui toolkit boot engine codec resources platform board".split()
+LAYERS = "update gui toolkit boot engine codec resources platform board".split()
 
 
 def defined(path: Path) -> set[str]:

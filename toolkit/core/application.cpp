@@ -44,6 +44,21 @@ void CApplication::RunModalLoop() {
   modal_exit_ = outer_exit;
 }
 
+void CApplication::DiscardInput() {
+  constexpr int kMostKeys = 64;  // A key that repeats for ever must not hold the job up.
+  for (int i = 0; i < kMostKeys && ReadKey(); ++i) {
+  }
+  POINTER_STATE state;
+  if (!pointer_source_ || EFI_ERROR(pointer_source_->Poll(state))) return;
+  // The buttons count as seen, so that a press or a release made meanwhile is not taken for a click afterwards.
+  position_ = {state.x, state.y};
+  held_ = state.left ? Button::Left : state.right ? Button::Right : Button::None;
+  if (const Ref cursor = CRedrawManager::GetInstance().cursor_view) {
+    cursor->SetLeft(position_.x());
+    cursor->SetTop(position_.y());
+  }
+}
+
 void CApplication::DrawAndTakeInput() {
   CRedrawManager::GetInstance().Update();
   CAnimationManager::GetInstance().Tick();

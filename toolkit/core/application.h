@@ -42,6 +42,9 @@ class CApplication {
   // For dialogs, from inside a handler. Pages are not switched and forms not changed meanwhile.
   void RunModalLoop();
   void ExitModalLoop() { modal_exit_ = true; }
+  // Throws away the keys and the pointer's state that wait, running no handler: for a long job that shows its
+  // progress while nothing may act on the screen.
+  void DiscardInput();
 
   // The key behind the action that is being routed.
   const KEY_RECORD& LastKey() const { return key_; }

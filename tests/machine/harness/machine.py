@@ -42,6 +42,11 @@ LOG_TAIL = 3000
 # A test driver starts no sooner than the boot manager's own, so that all the firmware's services are there.
 BOOT_MANAGER_PROTOCOL = uuid.UUID("665E3FF6-46CC-11D4-9A38-0090273FC14D")
 
+# What the driver flash_boot reads, and the capsule that it leaves in memory: a UEFI capsule header and the update file.
+FLASH_BOOT_ITEMS = "opt/virtual-board/"
+UPDATE_CAPSULE = uuid.UUID("0A77A6AA-6371-55A2-A9A3-8E4E314E45F6")
+CAPSULE_HEADER = struct.Struct("<16sIII")  # The GUID, the header's size, flags, the whole capsule's size.
+
 
 class MachineError(AssertionError):
     """The board crashed, hung or went off unexpectedly."""
@@ -76,6 +81,7 @@ class Machine:
         self._sata_disks: list[Disk | None] = []
         self._usb_drives: list[Disk | None] = []
         self._changed_flash: FlashImage | None = None
+        self._fw_cfg_items: dict[str, Path] = {}
         self._process: subprocess.Popen | None = None
         self._qmp: Qmp | None = None
         self._has_failed = False
@@ -102,6 +108,18 @@ class Machine:
 
     def remove_file(self, name_or_guid: str | uuid.UUID) -> None:
         self.flash.remove(name_or_guid)
+
+    def start_in_boot_mode(self, mode: int, capsule: bytes | None = None) -> None:
+        """Powers on as the earlier boot phase leaves the board after a firmware update (0x12) or in recovery (0x20),
+        with `capsule`, an update file, in memory as a capsule. So does every reset until the flash is replaced."""
+        if not any(file.name == "flash_boot" for file in self.flash.files):
+            self.add_driver("flash_boot")
+        self._fw_cfg_items = {"boot-mode": self.folder / "boot-mode.bin"}
+        self._fw_cfg_items["boot-mode"].write_bytes(struct.pack("<I", mode))
+        if capsule is not None:
+            self._fw_cfg_items["capsule"] = self.folder / "capsule.bin"
+            self._fw_cfg_items["capsule"].write_bytes(capsule_of(capsule))
+        self.power_on()
 
     # Variables. They can be read at any time, and changed while the board is off.
 
@@ -215,6 +233,8 @@ class Machine:
             command += qemu.sata_disk(port, disk.path) if disk else []
         for port, disk in enumerate(self._usb_drives):
             command += qemu.usb_drive(port, disk.path, disk.read_only) if disk else []
+        for name, path in self._fw_cfg_items.items():
+            command += qemu.fw_cfg_file(FLASH_BOOT_ITEMS + name, path)
         return command + self.extra_options
 
     # Keyboard and tablet.
@@ -342,6 +362,12 @@ class Machine:
             report.append(f"screenshot: {picture}")
         report += [f"--- {name} ---\n{text[-LOG_TAIL:]}".replace("\x1b", "^[") for name, text in logs.items() if text]
         raise MachineError("\n".join(report))
+
+
+def capsule_of(update: bytes) -> bytes:
+    """An update file as the earlier boot phase leaves it in memory."""
+    size = CAPSULE_HEADER.size
+    return CAPSULE_HEADER.pack(UPDATE_CAPSULE.bytes_le, size, 0, size + len(update)) + update
 
 
 @functools.cache

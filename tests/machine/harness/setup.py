@@ -12,7 +12,8 @@ RUNNING = r"graphical setup: running (\d+)x(\d+)"
 FIRST_PAGE = r"graphical setup: first page: (.+)$"
 PAGE = r"graphical setup: shows page (\d+) of form (\d+)$"
 FOCUS = r'graphical setup: focus on question (\d+) "(.*)", help "(.*)"$'
-MESSAGE_BOX = r'graphical setup: message box "(.*)": "(.*)"$'
+# A text may run over several lines.
+MESSAGE_BOX = r'graphical setup: message box "(.*)": "((?:.|\n)*?)"$'
 BLACK = (0, 0, 0)
 FOREVER = 0xFFFF
 BOARD_TEXTS = Path(__file__).resolve().parents[3] / "board" / "setup_forms" / "strings"
