@@ -24,6 +24,21 @@ void CopyText(CHAR8 (&to)[Size], const CHAR8 (&from)[Size - 1]) {
   to[Size - 1] = '\0';
 }
 
+// The order of the curve's base point, little-endian. A signature's second half is a scalar below it.
+constexpr uint8_t kGroupOrder[32] = {0xed, 0xd3, 0xf5, 0x5c, 0x1a, 0x63, 0x12, 0x58, 0xd6, 0x9c, 0xf7,
+                                     0xa2, 0xde, 0xf9, 0xde, 0x14, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10};
+
+// The library checks only the scalar's top bits, so that the scalar plus the order would verify as well: a file with
+// its signature changed so would be accepted. Only the one canonical form is.
+bool IsCanonicalScalar(const UINT8 (&signature)[64]) {
+  for (size_t index = sizeof(kGroupOrder); index-- > 0;) {
+    const uint8_t byte = signature[sizeof(kGroupOrder) + index];
+    if (byte != kGroupOrder[index]) return byte < kGroupOrder[index];
+  }
+  return false;
+}
+
 bool SameText(const CHAR8* field, size_t size, const CHAR8* text) {
   const size_t length = strnlen(field, size);
   return length == std::strlen(text) && std::memcmp(field, text, length) == 0;
@@ -53,7 +68,8 @@ std::optional<CheckedUpdate> CheckSignedUpdate(Bytes file, const CHAR8* model, s
   if (!SameText(identity.model, sizeof(identity.model), model)) return std::nullopt;
 
   const Bytes signed_part = file.subspan(kSignedOffset);
-  if (crypto_sign_verify(header.signature, signed_part.data(), signed_part.size(), public_key.data()) != 0) {
+  if (!IsCanonicalScalar(header.signature) ||
+      crypto_sign_verify(header.signature, signed_part.data(), signed_part.size(), public_key.data()) != 0) {
     return std::nullopt;
   }
 

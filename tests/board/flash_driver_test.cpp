@@ -175,6 +175,20 @@ TEST_F(FlashDriverTest, CheckRefusesAnyChangedByte) {
     changed.resize(std::max<size_t>(changed.size(), ReadAt<UINT32>(changed, 24).value()));
     EXPECT_NE(Check(changed), 0u) << "byte " << offset;
   }
+
+  // The same signature in another form: its scalar half plus the group order still passes the curve equation.
+  constexpr uint8_t kGroupOrder[32] = {0xed, 0xd3, 0xf5, 0x5c, 0x1a, 0x63, 0x12, 0x58, 0xd6, 0x9c, 0xf7,
+                                       0xa2, 0xde, 0xf9, 0xde, 0x14, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                       0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10};
+  Buffer other_form = good;
+  unsigned carry = 0;
+  for (size_t index = 0; index < 32; ++index) {
+    uint8_t& byte = other_form[offsetof(SIGNED_UPDATE_HEADER, signature) + 32 + index];
+    carry += byte + kGroupOrder[index];
+    byte = static_cast<uint8_t>(carry);
+    carry >>= 8;
+  }
+  EXPECT_NE(Check(other_form), 0u);
 }
 
 TEST_F(FlashDriverTest, CheckRefusesFilesThatAreNotThisBoardsSignedUpdates) {
