@@ -44,6 +44,10 @@ constexpr size_t kLargestUnpacked = 32u << 20;
 // All that one search may unpack, output and scratch space together, so that its time and memory are bounded however
 // the sections nest or repeat.
 constexpr size_t kUnpackBudget = 64u << 20;
+// An extraction protocol unpacks before its output's size is known, and may fail after unpacking much: the budget
+// cannot bound its work, so the number of extractions that one search asks for is bounded instead. The board's image
+// needs one.
+constexpr size_t kMostExtractions = 16;
 
 // Definition GUIDs whose extraction protocols unpack a section; no other GUID-defined section is opened.
 constexpr EFI_GUID kExtractableSections[] = {kLzmaSectionGuid, kLzmaX86SectionGuid, kTianoSectionGuid,
@@ -271,7 +275,8 @@ class Search {
       return std::nullopt;
     }
     auto* const extraction = LocateProtocol<EFI_GUIDED_SECTION_EXTRACTION_PROTOCOL>(*definition);
-    if (!extraction || !extraction->ExtractSection) return std::nullopt;
+    if (!extraction || !extraction->ExtractSection || extractions_ == kMostExtractions) return std::nullopt;
+    ++extractions_;
     void* output = nullptr;
     UINTN size = 0;
     UINT32 authentication = 0;
@@ -309,6 +314,7 @@ class Search {
 
   size_t depth_ = 0;
   size_t budget_ = kUnpackBudget;
+  size_t extractions_ = 0;
   Bytes found_;
   std::optional<EFI_STATUS> settled_;  // What the file sought gave, once it was reached.
 };

@@ -133,6 +133,21 @@ TEST_F(ImageSearch, OpensOnlyKnownExtractionSectionsAndGoesOnPastTheRest) {
   EXPECT_EQ(unknown_calls, 0u);
 }
 
+// Each extraction may unpack much before it fails; one search asks for a bounded number of them and goes on past the
+// rest.
+TEST_F(ImageSearch, AsksForABoundedNumberOfExtractions) {
+  const Buffer damaged = [] {
+    Buffer lzma = LzmaFixture();
+    lzma.resize(lzma.size() / 2);
+    return MakeGuidDefinedSection(kLzmaSectionGuid, lzma);
+  }();
+  std::vector<Buffer> sections(100, damaged);
+  sections.push_back(Pe32());
+  const size_t before = OpenerCallCounts().extractions;
+  EXPECT_EQ(DriverIn(ImageWith(sections)), Found());
+  EXPECT_EQ(OpenerCallCounts().extractions - before, 16u);
+}
+
 TEST_F(ImageSearch, AnOpenedExtractionSectionIsTheWholeAnswer) {
   const Buffer image = ImageWith({MakeGuidDefinedSection(kLzmaSectionGuid, LzmaFixture()), Pe32()});
   Bytes section;
