@@ -24,12 +24,12 @@ def build_setting(name: str) -> str:
     raise AssertionError(f"the build has no setting {name}")
 
 
-def update_file(image: bytes, seed: Path) -> bytes:
-    """An update for this board, laid out and then signed with the signer of the build."""
+def update_file(image: bytes, seed: Path, folder: Path) -> bytes:
+    """An update for this board, laid out in the test's own folder and then signed with the signer of the build."""
     header = struct.pack("<16s8sIH2x", CAPSULE_GUID.bytes_le, bytes(8), IMAGE_OFFSET + len(image), IMAGE_OFFSET)
     model = build_setting("FIRMWARE_MODEL").encode()
     identity = struct.pack("<8s24s4s4s12sI8x", b"QYUPDATE", model, b"40", b"09", b"06/21/2018", len(image))
-    path = seed.with_name("update.cap")
+    path = folder / "update.cap"
     path.write_bytes(header + bytes(64) + identity + image)
     subprocess.run([SIGNER, "sign", seed, path], check=True)
     return path.read_bytes()
@@ -58,7 +58,7 @@ def test_the_driver_writes_a_signed_update_into_the_code_flash_and_leaves_the_va
     image = random.Random(1).randbytes(CODE_FLASH_SIZE)
     machine.set_variable("ProbeMark", b"kept", PROBE_VARIABLE)
     checked, (result, milliseconds, steps, start, counter, error), _ = run_probe(
-        machine, update_file(image, Path(build_setting("UPDATE_SIGNING_KEY")))
+        machine, update_file(image, Path(build_setting("UPDATE_SIGNING_KEY")), tmp_path)
     )
     assert checked == 0
     assert (result, error) == ("0", "")
@@ -79,7 +79,7 @@ def test_a_refused_or_failed_write_says_why_and_leaves_the_flash(machine, tmp_pa
     image = random.Random(2).randbytes(CODE_FLASH_SIZE)
     key = other_key(tmp_path) if case == "another key" else Path(build_setting("UPDATE_SIGNING_KEY"))
     machine.code_flash_read_only = case == "write protection"
-    answer, flashed, before = run_probe(machine, update_file(image, key))
+    answer, flashed, before = run_probe(machine, update_file(image, key, tmp_path))
     assert answer == checked
     assert (flashed[0], flashed[5]) == ("1", error)
     assert machine.code_flash.read_bytes() == before
