@@ -528,7 +528,9 @@ void ShowFlashProcessing() {
   Rebuild(flash_key::kStatusLine);
   if (MENU_NODE* help = Node(Key(own::kHelpPanel))) DestroyNodeWidgets(*help);
   SetFlashProgressVisible(ProgressVisibility::Shown);
-  PumpFlashPageOnce();
+  // The write has begun: a click waiting now must not run a list's or a button's handler in the middle of it, and
+  // the keyboard is locked already.
+  RepaintDuringWrite();
 }
 
 void SetFlashProgressVisible(ProgressVisibility mode) {
