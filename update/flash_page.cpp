@@ -367,19 +367,25 @@ void WriteChosenFile(Bytes file) {
   PumpFlashPageOnce();
 }
 
+// The whole file, closed again before it is checked and written; nothing when it does not open.
+std::optional<Buffer> ReadChosenFile(const std::u16string& path) {
+  const FileHandle handle = OpenDriveFile(gDriveList, path, EFI_FILE_MODE_READ);
+  if (!handle) return std::nullopt;
+  return ReadWholeFile(*handle);
+}
+
 // The steps of a chosen file, from the question whether to read it to the write. Each refusal ends here, and the
 // caller shows the flash page again.
 EFI_STATUS UpdateFromFile(const std::u16string& path) {
   if (!NoticeAccepted()) return EFI_SUCCESS;
   if (!Accepted(Ask(str::kFlashTitle, str::kFlashReadQuestion))) return EFI_SUCCESS;
-  const FileHandle handle = OpenDriveFile(gDriveList, path, EFI_FILE_MODE_READ);
-  if (!handle) return EFI_LOAD_ERROR;
-  const Buffer file = ReadWholeFile(*handle);
-  if (file.empty()) {
+  const auto file = ReadChosenFile(path);
+  if (!file) return EFI_LOAD_ERROR;
+  if (file->empty()) {
     ShowMessageBoxIds(str::kFlashTitle, str::kFlashReadFailed, kMessageBoxOk, nullptr);
     return EFI_LOAD_ERROR;
   }
-  const EFI_STATUS loaded = LoadFlashDriverFromImage(file, ImageOrigin::File);
+  const EFI_STATUS loaded = LoadFlashDriverFromImage(*file, ImageOrigin::File);
   if (loaded == EFI_SECURITY_VIOLATION) {
     ShowMessageBoxIds(str::kFlashTitle, str::kFlashNotProperBios, kMessageBoxOk, nullptr);
     return EFI_SUCCESS;
@@ -389,7 +395,7 @@ EFI_STATUS UpdateFromFile(const std::u16string& path) {
     return EFI_SUCCESS;
   }
   FLASH_PROTOCOL* flash = LocateProtocol<FLASH_PROTOCOL>();
-  if (!flash || EFI_ERROR(CheckFlashImage(file, EFI_SUCCESS, *flash))) {
+  if (!flash || EFI_ERROR(CheckFlashImage(*file, EFI_SUCCESS, *flash))) {
     ShowMessageBoxIds(str::kFlashTitle, str::kFlashNotProperBios, kMessageBoxOk, nullptr);
     return EFI_SUCCESS;
   }
@@ -397,7 +403,7 @@ EFI_STATUS UpdateFromFile(const std::u16string& path) {
   UINT8 answer = kMessageBoxRefused;
   ShowMessageBoxText(str::kFlashConfirmUpdate, ImageSummary(), kMessageBoxYesNo, &answer);
   if (!Accepted(answer)) return EFI_SUCCESS;
-  WriteChosenFile(file);
+  WriteChosenFile(*file);
   return EFI_SUCCESS;
 }
 
