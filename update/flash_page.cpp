@@ -180,8 +180,13 @@ constexpr UINT32 kLineHeight = 22;
 // A label in the dialog font, white unless its colour is given.
 #define FLASH_TEXT(key, left, top, width, size, colour) PAGE_TEXT(key, left, top, width, kLineHeight, size, colour)
 
-// The layout keeps the given places; each text's width ends where the next column or the screen's edge begins, so
-// that the longest of the nine translations neither runs into its neighbour nor off the screen.
+// The layout keeps the page's places with these changes: each text's width ends where the next column or the screen's
+// edge begins, so that the longest of the nine translations neither runs into its neighbour nor off the screen, and
+// texts sit a few pixels higher so that their 22-pixel line is centred where a row was drawn; the file list's holder
+// is 660 wide and 240 high beside the drive list, which is 180 wide like the separator above it, and each list fills
+// its holder, so that neither runs past the panel under it or off the screen; the separator is 10 high so that it
+// ends above the storage heading; the Internet button is 180 wide for the longer translations of its text; and Exit
+// ends at the panels' right edge.
 constexpr LAYOUT_PROPERTY kFlashLayout[] = {
     // Tab goes round the lists, the Internet button and Exit; the lists keep Up and Down.
     {Key(own::kRoot), {Property::PageNavigationMode, PageNavigation::Horizontal}},
