@@ -457,6 +457,8 @@ void BuildFlashPage() {
     RemovePageRecords(table, count, own::kFileList);
   }
   gQyFlashPage = BuildPageNodes(gFlashNodes, std::span(table).first(count), kFlashLayout, FlashItem);
+  // Only the two lists hold a bound value whose style matters; the other rows' values, the bar's among them, free
+  // themselves, so their value style stays unset.
   for (MENU_NODE& node : gFlashNodes) {
     switch (node.record_id) {
       case own::kDriveList:
