@@ -180,8 +180,13 @@ constexpr UINT32 kLineHeight = 22;
 // A label in the dialog font, white unless its colour is given.
 #define FLASH_TEXT(key, left, top, width, size, colour) PAGE_TEXT(key, left, top, width, kLineHeight, size, colour)
 
-// The layout keeps the given places; each text's width ends where the next column or the screen's edge begins, so
-// that the longest of the nine translations neither runs into its neighbour nor off the screen.
+// The layout keeps the page's places with these changes: each text's width ends where the next column or the screen's
+// edge begins, so that the longest of the nine translations neither runs into its neighbour nor off the screen, and
+// texts sit a few pixels higher so that their 22-pixel line is centred where a row was drawn; the file list's holder
+// is 660 wide and 240 high beside the drive list, which is 180 wide like the separator above it, and each list fills
+// its holder, so that neither runs past the panel under it or off the screen; the separator is 10 high so that it
+// ends above the storage heading; the Internet button is 180 wide for the longer translations of its text; and Exit
+// ends at the panels' right edge.
 constexpr LAYOUT_PROPERTY kFlashLayout[] = {
     // Tab goes round the lists, the Internet button and Exit; the lists keep Up and Down.
     {Key(own::kRoot), {Property::PageNavigationMode, PageNavigation::Horizontal}},
@@ -367,19 +372,25 @@ void WriteChosenFile(Bytes file) {
   PumpFlashPageOnce();
 }
 
+// The whole file, closed again before it is checked and written; nothing when it does not open.
+std::optional<Buffer> ReadChosenFile(const std::u16string& path) {
+  const FileHandle handle = OpenDriveFile(gDriveList, path, EFI_FILE_MODE_READ);
+  if (!handle) return std::nullopt;
+  return ReadWholeFile(*handle);
+}
+
 // The steps of a chosen file, from the question whether to read it to the write. Each refusal ends here, and the
 // caller shows the flash page again.
 EFI_STATUS UpdateFromFile(const std::u16string& path) {
   if (!NoticeAccepted()) return EFI_SUCCESS;
   if (!Accepted(Ask(str::kFlashTitle, str::kFlashReadQuestion))) return EFI_SUCCESS;
-  const FileHandle handle = OpenDriveFile(gDriveList, path, EFI_FILE_MODE_READ);
-  if (!handle) return EFI_LOAD_ERROR;
-  const Buffer file = ReadWholeFile(*handle);
-  if (file.empty()) {
+  const auto file = ReadChosenFile(path);
+  if (!file) return EFI_LOAD_ERROR;
+  if (file->empty()) {
     ShowMessageBoxIds(str::kFlashTitle, str::kFlashReadFailed, kMessageBoxOk, nullptr);
     return EFI_LOAD_ERROR;
   }
-  const EFI_STATUS loaded = LoadFlashDriverFromImage(file, ImageOrigin::File);
+  const EFI_STATUS loaded = LoadFlashDriverFromImage(*file, ImageOrigin::File);
   if (loaded == EFI_SECURITY_VIOLATION) {
     ShowMessageBoxIds(str::kFlashTitle, str::kFlashNotProperBios, kMessageBoxOk, nullptr);
     return EFI_SUCCESS;
@@ -389,7 +400,7 @@ EFI_STATUS UpdateFromFile(const std::u16string& path) {
     return EFI_SUCCESS;
   }
   FLASH_PROTOCOL* flash = LocateProtocol<FLASH_PROTOCOL>();
-  if (!flash || EFI_ERROR(CheckFlashImage(file, EFI_SUCCESS, *flash))) {
+  if (!flash || EFI_ERROR(CheckFlashImage(*file, EFI_SUCCESS, *flash))) {
     ShowMessageBoxIds(str::kFlashTitle, str::kFlashNotProperBios, kMessageBoxOk, nullptr);
     return EFI_SUCCESS;
   }
@@ -397,7 +408,7 @@ EFI_STATUS UpdateFromFile(const std::u16string& path) {
   UINT8 answer = kMessageBoxRefused;
   ShowMessageBoxText(str::kFlashConfirmUpdate, ImageSummary(), kMessageBoxYesNo, &answer);
   if (!Accepted(answer)) return EFI_SUCCESS;
-  WriteChosenFile(file);
+  WriteChosenFile(*file);
   return EFI_SUCCESS;
 }
 
@@ -446,6 +457,8 @@ void BuildFlashPage() {
     RemovePageRecords(table, count, own::kFileList);
   }
   gQyFlashPage = BuildPageNodes(gFlashNodes, std::span(table).first(count), kFlashLayout, FlashItem);
+  // Only the two lists hold a bound value whose style matters; the other rows' values, the bar's among them, free
+  // themselves, so their value style stays unset.
   for (MENU_NODE& node : gFlashNodes) {
     switch (node.record_id) {
       case own::kDriveList:
@@ -528,7 +541,9 @@ void ShowFlashProcessing() {
   Rebuild(flash_key::kStatusLine);
   if (MENU_NODE* help = Node(Key(own::kHelpPanel))) DestroyNodeWidgets(*help);
   SetFlashProgressVisible(ProgressVisibility::Shown);
-  PumpFlashPageOnce();
+  // The write has begun: a click waiting now must not run a list's or a button's handler in the middle of it, and
+  // the keyboard is locked already.
+  RepaintDuringWrite();
 }
 
 void SetFlashProgressVisible(ProgressVisibility mode) {

@@ -93,7 +93,8 @@ void HaltForReset() {
 
 EFI_STATUS WriteFlashImage(Bytes file, std::u16string& reason) {
   FLASH_PROTOCOL* flash = InstalledFlashProtocol();
-  if (!flash) {
+  // A flash protocol without a Flash call cannot write: told as if it were gone, instead of a call through null.
+  if (!flash || !flash->Flash) {
     SetReason(reason, Text(str::kFlashProtocolGone));
     return EFI_NOT_FOUND;
   }

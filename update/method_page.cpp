@@ -91,6 +91,8 @@ constexpr UINT32 kButtonTextSize = 13;
       {key, {Property::HoverTextColor, dialog_look::kText}},                                                         \
       {key, {Property::HoverFocusedTextColor, dialog_look::kAccent}}, EndOfNode(key)
 
+// The two method buttons stand about as far from the divider on either side of it, and Next and the texts end where
+// the separator ends, 20 pixels inside the panel.
 constexpr LAYOUT_PROPERTY kMethodLayout[] = {
     METHOD_BOX(Key(own::kRoot), 0, 0, 1024, 768),
     EndOfNode(Key(own::kRoot)),

@@ -1,12 +1,15 @@
 """The flash utility: reached from the setup and by "EnterQyUpdate", a USB drive's folders and update files walked by
-keyboard, a file of noise refused, and leaving; with the board's own update file, the whole update by keyboard."""
+keyboard, a file of noise refused, and leaving; with the board's own update file, the whole update by keyboard, and
+the files and the flash that it refuses or fails to write."""
 
 import os
 import re
+import subprocess
 import uuid
 from pathlib import Path
 
 import pytest
+from harness import images
 from harness.profiles import open_tool_tab, still, wait_for_node
 from harness.setup import FLOW_STARTS, enter_setup, hold_at_power_on, wait_for_focus, wait_for_message_box
 
@@ -21,6 +24,9 @@ HIDE_LOGO = 454  # A byte of "Setup".
 # The middle row of the progress bar at 1024 x 768, and the colour of its fill.
 BAR_LEFT, BAR_RIGHT, BAR_ROW = 100, 870, 650
 ACCENT = (0x1C, 0xEC, 0xFE)
+SIGNER = images.BUILD_DIR / "update_signer"
+# The middle of a box's lone Ok at 1024 x 768: after a write the keyboard stays locked.
+LONE_OK = (545, 551)
 
 
 def answer(machine, title: str, *keys: str) -> str:
@@ -130,3 +136,57 @@ def test_the_whole_update_by_keyboard_resets_to_the_new_version_and_keeps_the_se
     machine.press("delete")
     machine.wait_for_trace(r'graphical setup: easy page line "TERNA K9Z0M-V\s+BIOS Ver\. 4009"')
     assert machine.variable("Setup", SETUP)[HIDE_LOGO] == 1
+
+
+def signed_with_another_key(folder: Path) -> bytes:
+    seed, path = folder / "other.seed", folder / "other.cap"
+    subprocess.run([SIGNER, "seed", seed], check=True)
+    path.write_bytes(UPDATE_FILE.read_bytes())
+    subprocess.run([SIGNER, "sign", seed, path], check=True)
+    return path.read_bytes()
+
+
+def with_a_changed_byte(_: Path) -> bytes:
+    file = bytearray(UPDATE_FILE.read_bytes())
+    file[len(file) // 2] ^= 0x01
+    return bytes(file)
+
+
+@pytest.mark.skipif(not UPDATE_FILE.exists(), reason="the update file is built with the board's flash driver")
+@pytest.mark.parametrize(
+    ("make", "messages"),
+    [
+        (signed_with_another_key, {"Selected file is not a proper BIOS!"}),
+        (with_a_changed_byte, {"Selected file is not a proper BIOS!", "Selected file is not a UEFI BIOS!"}),
+    ],
+)
+def test_a_file_not_signed_as_it_is_for_this_board_is_refused_and_the_flash_stays(machine, tmp_path, make, messages):
+    machine.add_usb_drive({"update.CAP": make(tmp_path)})
+    open_from_setup(machine)
+    before = machine.code_flash.read_bytes()
+    to_file_list(machine)
+    machine.press("ret")
+    assert answer(machine, TITLE) == "Do you want to read this file?"
+    assert answer(machine, TITLE) in messages
+    wait_for_node(machine, FLASH_PAGE)
+    machine.power_off()
+    assert machine.code_flash.read_bytes() == before
+
+
+@pytest.mark.skipif(not UPDATE_FILE.exists(), reason="the update file is built with the board's flash driver")
+def test_a_write_protected_flash_fails_with_the_reason_and_no_reset(machine):
+    machine.code_flash_read_only = True
+    machine.add_usb_drive({"update.CAP": UPDATE_FILE})
+    open_from_setup(machine)
+    before = machine.code_flash.read_bytes()
+    to_file_list(machine)
+    machine.press("ret")
+    assert answer(machine, TITLE) == "Do you want to read this file?"
+    assert "4009" in answer(machine, "Do you really want to update BIOS?")
+    assert wait_for_message_box(machine, "BIOS update failed!")[1] == "The flash chip is write-protected."
+    still(machine)
+    machine.click(*LONE_OK)
+    wait_for_node(machine, FLASH_PAGE)
+    assert machine.trace.count(FLOW_STARTS) == 1, "the board was reset"
+    machine.power_off()
+    assert machine.code_flash.read_bytes() == before

@@ -206,6 +206,23 @@ TEST_F(FlashUtilityTest, AFailedWriteTellsWhyKeepsTheKeyboardLockedAndIgnoresWha
   EXPECT_TRUE(board::IsInputLocked());
 }
 
+// No to the update writes nothing, and the file's own driver stays in the place of the running firmware's.
+TEST_F(FlashUtilityTest, NoToTheUpdateWritesNothingAndKeepsTheFilesDriver) {
+  stick.Files().AddFile(u"\\UPDATE.CAP", CarryingUpdateFile(machine.firmware));
+  Open();
+  ToFileList();
+  Update(0);
+  ASSERT_TRUE(machine.firmware.RunUntil([] { return gShownPage == gMessageBoxPage; }, 10s));
+  Settle();
+  Press(kRight);
+  Press(kEnter);
+  EXPECT_EQ(gShownPage, gQyFlashPage);
+  EXPECT_TRUE(gBarValues.empty());
+  EXPECT_EQ(LocateProtocol<FLASH_PROTOCOL>(), &gCarried.protocol);
+  EXPECT_FALSE(board::IsInputLocked());
+  EXPECT_EQ(machine.firmware.CurrentOutcome(), Outcome::Running);
+}
+
 // What a file is: empty, noise, or an update file that the running firmware's flash driver refuses.
 enum class Refused { Empty, Noise, ByTheRunningDriver };
 
