@@ -5,6 +5,7 @@
 #include "engine/text/hii_strings.h"
 #include "gui/dialogs/message_box.h"
 #include "gui/menu/tree.h"
+#include "platform/debug.h"
 #include "platform/hardware.h"
 #include "platform/hob.h"
 #include "platform/owners.h"
@@ -106,7 +107,10 @@ EFI_STATUS WriteFlashImage(Bytes file, std::u16string& reason) {
   gFlashProgressStart = info.progress ? *info.progress : 0;
   if (info.mode) *info.mode = kFlashMode;
   gLastRepaint = NowInMilliseconds();
+  const uint64_t flash_began = hardware::ReadTimeStampCounter();
   const UINTN failed = flash->Flash(file.data(), OnFlashProgress, kFlashBlockArgument);
+  Trace("graphical setup: flash utility: Flash took %d ms\n",
+        TscToMilliseconds(hardware::ReadTimeStampCounter() - flash_began));
   gFlashProgressCounter = nullptr;
   CApplication::GetInstance().DiscardInput();
   if (failed) {
