@@ -8,6 +8,7 @@
 #include "gui/exit/outside.h"
 #include "gui/menu/page_display.h"
 #include "tests/sim/devices/disk.h"
+#include "tests/support/one_shot.h"
 #include "tests/support/sim_board.h"
 #include "tests/update/fake_flash.h"
 #include "toolkit/core/timer_service.h"
@@ -18,20 +19,6 @@ using namespace sim::key;
 namespace {
 
 constexpr const char* kLanguages[] = {"en-US", "fr-FR", "zh-cht", "chs", "ja-JP", "de-DE", "es-ES", "ru-RU", "ko-KR"};
-
-class OneShot final : public CTimerTarget {
- public:
-  explicit OneShot(std::function<void()> step) : step_(std::move(step)) {}
-  void Start() { handle_ = CTimerService::GetInstance().AddCallbackTimer(*this, 2); }
-  void OnTick() override {
-    CTimerService::GetInstance().Stop(handle_);
-    if (auto step = std::exchange(step_, nullptr)) step();
-  }
-
- private:
-  std::function<void()> step_;
-  TimerHandle handle_ = TimerHandle::None;
-};
 
 template <size_t Width, size_t Height>
 class FlashScreensOn : public testing::Test {

@@ -17,6 +17,7 @@
 #include "platform/variables/setup.h"
 #include "tests/gui/session/user_session.h"
 #include "tests/sim/devices/disk.h"
+#include "tests/support/one_shot.h"
 #include "tests/update/fake_flash.h"
 #include "toolkit/core/timer_service.h"
 #include "toolkit/widgets/progress_bar.h"
@@ -46,21 +47,6 @@ constexpr UINT32 kStorageMethod = 0xab02d;
 constexpr UINT32 kInternetMethod = 0xab02f;
 constexpr UINT32 kNext = 0xab030;
 }  // namespace own
-
-// Runs once, a few ticks after it is started, inside whatever loop runs then.
-class OneShot final : public CTimerTarget {
- public:
-  explicit OneShot(std::function<void()> step) : step_(std::move(step)) {}
-  void Start() { handle_ = CTimerService::GetInstance().AddCallbackTimer(*this, 2); }
-  void OnTick() override {
-    CTimerService::GetInstance().Stop(handle_);
-    if (auto step = std::exchange(step_, nullptr)) step();
-  }
-
- private:
-  std::function<void()> step_;
-  TimerHandle handle_ = TimerHandle::None;
-};
 
 Buffer Text(std::string_view text) { return ToBuffer(ElementBytes(text)); }
 

@@ -18,27 +18,13 @@
 #include "platform/protocols/pointer_driver.h"
 #include "platform/text.h"
 #include "tests/gui/dialogs/dialogs.forms.h"
+#include "tests/support/one_shot.h"
 #include "tests/support/sim_board.h"
 #include "toolkit/core/application.h"
 #include "toolkit/core/redraw_manager.h"
 #include "toolkit/core/root_control.h"
 #include "toolkit/core/timer_service.h"
 #include "toolkit/widgets/widget.h"
-
-// Runs once, a few ticks after it is started, inside whatever loop runs then.
-class OneShot final : public CTimerTarget {
- public:
-  explicit OneShot(std::function<void()> step) : step_(std::move(step)) {}
-  void Start() { handle_ = CTimerService::GetInstance().AddCallbackTimer(*this, 2); }
-  void OnTick() override {
-    CTimerService::GetInstance().Stop(handle_);
-    if (auto step = std::exchange(step_, nullptr)) step();
-  }
-
- private:
-  std::function<void()> step_;
-  TimerHandle handle_ = TimerHandle::None;
-};
 
 // The screen of the next fixture; the dialogs are laid out for it as the setup would scale them.
 inline sim::Resolution gDialogScreen = {1024, 768};
