@@ -15,6 +15,7 @@ from harness.setup import FLOW_STARTS, enter_setup, hold_at_power_on, wait_for_f
 
 BUILD = Path(os.environ.get("BUILD_DIR", Path(__file__).resolve().parents[2] / "build"))
 UPDATE_FILE = BUILD / "firmware" / "update.CAP"
+UPDATE_HEADER_SIZE = 160  # What precedes the firmware image in the update file.
 ENTER_UPDATE = uuid.UUID("96569704-FCF8-4D11-9972-95C0E1FF65B7")
 SETUP = uuid.UUID("EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9")
 FLASH_PAGE = 0xAB000 + 2048
@@ -160,17 +161,24 @@ def with_a_changed_byte(_: Path) -> bytes:
         (with_a_changed_byte, {"Selected file is not a proper BIOS!", "Selected file is not a UEFI BIOS!"}),
     ],
 )
-def test_a_file_not_signed_as_it_is_for_this_board_is_refused_and_the_flash_stays(machine, tmp_path, make, messages):
-    machine.add_usb_drive({"update.CAP": make(tmp_path)})
-    open_from_setup(machine)
+def test_a_file_not_signed_for_this_board_is_refused_and_a_good_one_still_works(machine, tmp_path, make, messages):
+    machine.add_usb_drive({"BAD.CAP": make(tmp_path), "update.CAP": UPDATE_FILE})
+    assert open_from_setup(machine) == ["BAD.CAP", "update.CAP"]
     before = machine.code_flash.read_bytes()
     to_file_list(machine)
     machine.press("ret")
     assert answer(machine, TITLE) == "Do you want to read this file?"
     assert answer(machine, TITLE) in messages
     wait_for_node(machine, FLASH_PAGE)
-    machine.power_off()
+    still(machine)
     assert machine.code_flash.read_bytes() == before
+    # The refused file's driver never ran: the board's own driver still checks and writes the good file.
+    machine.press("down", "ret")
+    assert answer(machine, TITLE) == "Do you want to read this file?"
+    assert "4009" in answer(machine, "Do you really want to update BIOS?")
+    assert wait_for_message_box(machine, "")[1] == "Update successfully! System will be reset!"
+    machine.power_off()
+    assert machine.code_flash.read_bytes() == UPDATE_FILE.read_bytes()[UPDATE_HEADER_SIZE:]
 
 
 @pytest.mark.skipif(not UPDATE_FILE.exists(), reason="the update file is built with the board's flash driver")
