@@ -14,7 +14,6 @@
 #include "gui/menu/page_display.h"
 #include "gui/menu/tree.h"
 #include "gui/pages/page_looks.h"
-#include "gui/profiles/profile_page.h"
 #include "platform/debug.h"
 #include "platform/firmware_identity.h"
 #include "platform/hob.h"
@@ -276,7 +275,6 @@ std::vector<MENU_NODE> gFlashNodes;
 
 constexpr std::u16string_view kCapsulePattern = u".CAP";
 constexpr std::u16string_view kCapsulePatternLower = u".cap";
-constexpr std::u16string_view kParentFolder = u"..";
 constexpr char16_t kSeparatorCharacter = u'\\';
 // What the lists hear on Esc.
 constexpr INT32 kListEscape = -2;
@@ -299,13 +297,9 @@ void SetPathLine() {
   SetHiiStringPrintf(gEngineHiiHandle, str::kFlashPathLine, u"%s%s", Text(str::kFlashFilePath), gQyFlashPath);
 }
 
-std::u16string TimeText(const EFI_TIME& time) {
-  return Format(u"%02d/%02d/%d %02d:%02d", time.Month, time.Day, time.Year, time.Hour, time.Minute);
-}
-
+// The flash page shows a file's size as 32 bits.
 std::u16string EntryLine(const DIRECTORY_ENTRY& entry) {
-  if (entry.is_directory) return Format(u"%s          %s        %s", TimeText(entry.modified), u"<DIR>", entry.name);
-  return Format(u"%s     %10d        %s", TimeText(entry.modified), static_cast<UINT32>(entry.size), entry.name);
+  return DirectoryEntryLine(entry, static_cast<UINT32>(entry.size));
 }
 
 std::optional<DIRECTORY_LIST> ReadFlashFolder() {
@@ -413,7 +407,7 @@ EFI_STATUS UpdateFromFile(const std::u16string& path) {
 }
 
 void OpenEntry(const DIRECTORY_ENTRY& entry) {
-  if (entry.name == kParentFolder) {
+  if (entry.name == kParentFolderName) {
     gQyFlashPath = ParentFolder(gQyFlashPath);
     return RefreshFileList();
   }

@@ -1,10 +1,16 @@
 #include "gui/files/directory.h"
 
+#include "platform/print.h"
 #include "platform/text.h"
 
 namespace {
 
 constexpr std::u16string_view kThisDirectory = u".";
+constexpr char16_t kSeparator = u'\\';
+
+std::u16string TimeText(const EFI_TIME& time) {
+  return Format(u"%02d/%02d/%d %02d:%02d", time.Month, time.Day, time.Year, time.Hour, time.Minute);
+}
 
 // Fills `buffer` with the next entry, growing it when the entry is longer. Empty at the end or on failure.
 Bytes ReadEntry(EFI_FILE_PROTOCOL& directory, Buffer& buffer) {
@@ -50,4 +56,17 @@ std::optional<DIRECTORY_LIST> ReadDirectoryList(const DRIVE_LIST& list, std::u16
     if (entry && IsListed(*entry, pattern, other_pattern)) listed.entries.push_back(*entry);
   }
   return listed;
+}
+
+std::u16string DirectoryEntryLine(const DIRECTORY_ENTRY& entry, UINT64 shown_size) {
+  if (entry.is_directory) return Format(u"%s          %s        %s", TimeText(entry.modified), u"<DIR>", entry.name);
+  return Format(u"%s     %10d        %s", TimeText(entry.modified), shown_size, entry.name);
+}
+
+std::u16string ParentFolder(std::u16string_view path) {
+  std::u16string_view inside = path;
+  if (!inside.empty() && inside.back() == kSeparator) inside.remove_suffix(1);
+  const size_t separator = inside.find_last_of(kSeparator);
+  if (separator == inside.npos) return std::u16string(path);
+  return std::u16string(inside.substr(0, separator + 1));
 }

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "gui/files/drives.h"
@@ -23,6 +24,16 @@ struct DIRECTORY_LIST {
 // of an extension, such as ".CAP" and ".cap". Nothing when the directory cannot be opened.
 std::optional<DIRECTORY_LIST> ReadDirectoryList(const DRIVE_LIST& list, std::u16string_view directory,
                                                 std::u16string_view pattern, std::u16string_view other_pattern);
+
+// The name of the entry that leads to the folder above.
+inline constexpr std::u16string_view kParentFolderName = u"..";
+
+// An entry as a line of the lists that the user picks files from: its time, then "<DIR>" or `shown_size`, then its
+// name.
+std::u16string DirectoryEntryLine(const DIRECTORY_ENTRY& entry, UINT64 shown_size);
+
+// The folder above `path`, which keeps its final backslash; the drive's root stays where it is.
+std::u16string ParentFolder(std::u16string_view path);
 
 // One EFI_FILE_INFO record as a directory read returns it; nothing when it is malformed.
 std::optional<DIRECTORY_ENTRY> ParseFileInfo(Bytes info);

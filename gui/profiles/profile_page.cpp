@@ -95,7 +95,6 @@ constexpr UINT16 kIcon = 2051;
 constexpr std::u16string_view kProfileExtension = u".REZ";
 constexpr std::u16string_view kProfileExtensionLower = u".rez";
 constexpr std::u16string_view kListingSuffix = u"_setting.txt";
-constexpr std::u16string_view kParentFolder = u"..";
 constexpr char16_t kSeparator = u'\\';
 
 // What the lists hear on Esc.
@@ -238,15 +237,6 @@ void SetFixedLines() {
   SetHiiStringPrintf(gEngineHiiHandle, str::kProfileDateLine, u"%s%a", Text(str::kProfileDate), gFirmwareIdentity.date);
 }
 
-std::u16string TimeText(const EFI_TIME& time) {
-  return Format(u"%02d/%02d/%d %02d:%02d", time.Month, time.Day, time.Year, time.Hour, time.Minute);
-}
-
-std::u16string EntryLine(const DIRECTORY_ENTRY& entry) {
-  if (entry.is_directory) return Format(u"%s          %s        %s", TimeText(entry.modified), u"<DIR>", entry.name);
-  return Format(u"%s     %10d        %s", TimeText(entry.modified), entry.size, entry.name);
-}
-
 std::optional<DIRECTORY_LIST> ReadProfileFolder() {
   return ReadDirectoryList(gDriveList, gProfilePath, kProfileExtensionLower, kProfileExtension);
 }
@@ -361,7 +351,7 @@ void SaveListing() {
 }
 
 void OpenEntry(const DIRECTORY_ENTRY& entry) {
-  if (entry.name == kParentFolder) {
+  if (entry.name == kParentFolderName) {
     gProfilePath = ParentFolder(gProfilePath);
     return ListProfileFiles();
   }
@@ -442,7 +432,7 @@ void ListProfileFiles() {
   const auto folder = ReadProfileFolder();
   if (!folder) return;
   data->texts.clear();
-  for (const DIRECTORY_ENTRY& entry : folder->entries) data->texts.push_back(EntryLine(entry));
+  for (const DIRECTORY_ENTRY& entry : folder->entries) data->texts.push_back(DirectoryEntryLine(entry, entry.size));
   data->value = 0;
   RaiseDirtyLevel(gProfilePage->dirty, dirty::kRebuild);
   if (!list->widget) return;
@@ -489,12 +479,4 @@ void ConfirmProfileExit() {
   UINT8 answer = kMessageBoxRefused;
   ShowMessageBoxIds(str::kProfileExitQuestion, str::kProfileNoText, kMessageBoxYesNo, &answer);
   if (Accepted(answer)) CApplication::GetInstance().ExitModalLoop();
-}
-
-std::u16string ParentFolder(std::u16string_view path) {
-  std::u16string_view inside = path;
-  if (!inside.empty() && inside.back() == kSeparator) inside.remove_suffix(1);
-  const size_t separator = inside.find_last_of(kSeparator);
-  if (separator == inside.npos) return std::u16string(path);
-  return std::u16string(inside.substr(0, separator + 1));
 }

@@ -29,6 +29,3 @@ void OnProfileFileEvent(MENU_ITEM& item, INT32 index);
 void OnProfilePageKey(MENU_ITEM& item, const Value* data);
 void OnProfileExitButton(MENU_ITEM& item, const Value* data);
 void ConfirmProfileExit();
-
-// The folder above `path`, which keeps its final backslash; the drive's root stays where it is.
-std::u16string ParentFolder(std::u16string_view path);

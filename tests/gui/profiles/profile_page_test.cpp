@@ -1,6 +1,7 @@
 // The settings-profile page over a plain page, with a USB stick and a stand-in for the component that makes and
 // reads the profiles: saving, loading, the folders of the stick and the listing file.
 #include "gui/profiles/profile_page.h"
+#include "gui/files/directory.h"
 
 #include "gui/dialogs/edit_box_dialog.h"
 #include "gui/dialogs/message_box.h"
