@@ -152,10 +152,9 @@ EFI_STATUS CopyFileToUSB(HTTP_INSTANCE* instance, BOOLEAN unzipped) {
   const PoolPtr<EFI_HANDLE> owned(handles);
   const Bytes content = unzipped ? BytesAt(instance->Image, instance->Image ? instance->ImageLength : 0)
                                  : BytesAt(instance->Archive, instance->Archive ? instance->ArchiveLength : 0);
-  CHAR16 name[kSavedFileNameLength];
-  std::memcpy(name, gHttpClientProtocol.SavedFileName ? gHttpClientProtocol.SavedFileName : gSavedFileName,
-              sizeof(name));
-  name[kSavedFileNameLength - 1] = 0;
+  CHAR16 name[kSavedFileNameLength] = {};
+  const CHAR16* saved = gHttpClientProtocol.SavedFileName ? gHttpClientProtocol.SavedFileName : gSavedFileName;
+  for (size_t i = 0; i + 1 < kSavedFileNameLength && saved[i] != 0; ++i) name[i] = saved[i];
 
   for (UINTN i = 0; i < count; ++i) {
     auto* volume = HandleProtocol<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>(handles[i]);
