@@ -24,7 +24,6 @@
 #include "gui/session/outside.h"
 #include "gui/session/session.h"
 #include "toolkit/host.h"
-#include "update/internet_update.h"
 
 // The graphical setup
 
@@ -42,9 +41,12 @@ void ShowPendingPage() {}
 
 // What the session entry calls in the easy page, the favourites, the flash utility and the on-screen keyboard's host.
 
-// The Internet update, which the flash utility's Internet button and method choice reach. Without it the network
-// stack counts as off, so that the choice does nothing.
+// The network client's five protocol tables, empty until the network protocols exist; they go then. Until then the
+// Internet update finds nothing to call, and tests set the members they need.
+#include "update/net/protocols.h"
 
-bool EnsureNetworkStackEnabled() { return false; }
-
-void StartInternetUpdate(MENU_ITEM&, const Value*) {}
+CABLE_PROTOCOL gCableProtocol{};
+PPPOE_PROTOCOL gPppoeProtocol{};
+DNS_CLIENT_PROTOCOL gDnsClientProtocol{};
+HTTP_CLIENT_PROTOCOL gHttpClientProtocol{};
+DOWNLOAD_PROTOCOL gDownloadProtocol{};

@@ -114,4 +114,17 @@ inline constexpr UINT16 kHotKeysIconHot = 778;
 inline constexpr UINT16 kFaqIcon = 779;
 inline constexpr UINT16 kFaqIconHot = 780;
 
+// The Internet update's connection types at rest, with the focus and chosen (or under the pointer); DHCP shares the
+// update-method page's Internet picture. And the picture beside an offered download.
+inline constexpr UINT16 kDhcpButton = 2564;
+inline constexpr UINT16 kDhcpButtonFocused = 2565;
+inline constexpr UINT16 kDhcpButtonChosen = 2566;
+inline constexpr UINT16 kPppoeButton = 2567;
+inline constexpr UINT16 kPppoeButtonFocused = 2568;
+inline constexpr UINT16 kPppoeButtonChosen = 2569;
+inline constexpr UINT16 kFixedIpButton = 2570;
+inline constexpr UINT16 kFixedIpButtonFocused = 2571;
+inline constexpr UINT16 kFixedIpButtonChosen = 2572;
+inline constexpr UINT16 kDownloadPicture = 2584;
+
 }  // namespace image

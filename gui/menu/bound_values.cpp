@@ -110,7 +110,7 @@ BoundValue GraphicalBoundValue(MENU_NODE& node) {
   switch (subtype) {
     case kEditBoxText: return LengthLimits{0, static_cast<int>(gEditBoxSize)};
     case kPppoeAccount:
-    case kPppoePassword: return LengthLimits{0, static_cast<int>(kPppoeTextCapacity - 1)};
+    case kPppoePassword: return LengthLimits{0, static_cast<int>(kPppoeFieldLength)};
     default: break;
   }
   // The fields of the date and time page are told apart from other uses of these items by their 16-bit signed value

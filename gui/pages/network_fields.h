@@ -13,3 +13,5 @@ inline std::array<UINT16, 16> gFixedIpOctets{};
 
 // Room for each of the two texts, their terminator included.
 inline constexpr size_t kPppoeTextCapacity = 256;
+// What the two edit boxes take: the PPPoE client sends at most this many characters of each.
+inline constexpr size_t kPppoeFieldLength = 32;

@@ -34,6 +34,7 @@ namespace {
 constexpr UINT32 kMessageTitle = 65;
 constexpr UINT32 kMessageText = 66;
 constexpr UINT32 kMessageOk = 67;
+constexpr UINT32 kMessageNo = 68;
 
 // Rows of the flash page and of the method page, by their own ids.
 namespace own {
@@ -272,8 +273,7 @@ TEST_F(FlashUtilityTest, FoldersAreWalkedAndANameThatDoesNotFitThePathIsRefused)
   EXPECT_EQ(gQyFlashPath, before);
 }
 
-// Each method takes two activations; Next carries out the one chosen. The Internet update needs the network stack,
-// which is off without it.
+// Each method takes two activations; Next carries out the one chosen. The Internet update needs the network stack.
 TEST_F(FlashUtilityTest, AMethodIsCarriedOutOnItsSecondActivationOrByNext) {
   Open();
   const auto click = [this](UINT32 own_id) {
@@ -282,6 +282,10 @@ TEST_F(FlashUtilityTest, AMethodIsCarriedOutOnItsSecondActivationOrByNext) {
   };
   click(own::kInternetMethod);
   click(own::kInternetMethod);
+  // The network stack is off: the Internet update asks to turn it on, and No stays here.
+  ASSERT_EQ(gShownPage, gMessageBoxPage);
+  machine.pointer->Click(MiddleOf(*Own(gMessageBoxPage, kMessageNo)));
+  Settle();
   EXPECT_EQ(gShownPage, gUpdateMethodPage);
   EXPECT_EQ(gUpdateMethodChoice, UpdateMethod::Internet);
   click(own::kStorageMethod);
