@@ -46,7 +46,4 @@ void ShowPendingPage() {}
 #include "update/net/protocols.h"
 
 CABLE_PROTOCOL gCableProtocol{};
-PPPOE_PROTOCOL gPppoeProtocol{};
 DNS_CLIENT_PROTOCOL gDnsClientProtocol{};
-HTTP_CLIENT_PROTOCOL gHttpClientProtocol{};
-DOWNLOAD_PROTOCOL gDownloadProtocol{};

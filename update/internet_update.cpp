@@ -34,19 +34,12 @@
 #include "update/flash_pump.h"
 #include "update/flash_utility.h"
 #include "update/net/addresses.h"
+#include "update/net/pppoe/service.h"
 #include "update/net/protocols.h"
 #include "update/net/server_hosts.h"
 #include "update/network_page.h"
 
 namespace {
-
-// PPPOE_SERVICE is the PPPoE client's own record; the flow reads only its second word, the MNP child that it resets
-// when discovery failed on both devices.
-// TODO(merge): include "update/net/pppoe/service.h" and read PPPOE_SERVICE::Mnp once the PPPoE client is in.
-struct PppoeServiceHead {
-  void* mnp_service_binding;
-  EFI_MANAGED_NETWORK_PROTOCOL* mnp;
-};
 
 // The two server profiles: the host and the part of the index path that is the profile's own.
 struct ServerProfile {
@@ -253,7 +246,7 @@ EFI_STATUS DiscoverPppoe() {
   if (!EFI_ERROR(status)) return status;
   // The session is stopped first: its stop configures the MNP child again, and the reset is to leave it quiet.
   StopPppoe();
-  EFI_MANAGED_NETWORK_PROTOCOL* mnp = gPppoeSession ? reinterpret_cast<PppoeServiceHead*>(gPppoeSession)->mnp : nullptr;
+  EFI_MANAGED_NETWORK_PROTOCOL* mnp = gPppoeSession ? gPppoeSession->Mnp : nullptr;
   if (mnp) mnp->Configure(mnp, nullptr);
   return Fail("velkpppoe->Discovery = %r\n", status, NetworkResult::Disconnected);
 }
