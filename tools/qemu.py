@@ -11,8 +11,27 @@ def escaped(path: Path) -> str:
     return str(Path(path).absolute()).replace(",", ",,")
 
 
-def board_command(code: Path, variables: Path, code_read_only: bool = False) -> list[str]:
-    """A read-only code flash stands for a board whose flash chip is write-protected."""
+def restricted_network(name: str = "network") -> list[str]:
+    """A network back end through which no packet leaves QEMU."""
+    return ["-netdev", f"user,id={name},restrict=on"]
+
+
+def tap_network(tap: str, name: str = "network") -> list[str]:
+    """A tap device of the network namespace that QEMU runs in."""
+    return ["-netdev", f"tap,id={name},ifname={tap},script=no,downscript=no"]
+
+
+def socket_link(local: Path, remote: Path, name: str = "network") -> list[str]:
+    """One end of a cable between two QEMU machines: datagrams of whole frames over a pair of Unix sockets."""
+    ends = f"local.type=unix,local.path={escaped(local)},remote.type=unix,remote.path={escaped(remote)}"
+    return ["-netdev", f"dgram,id={name},{ends}"]
+
+
+def board_command(
+    code: Path, variables: Path, code_read_only: bool = False, network: list[str] | None = None
+) -> list[str]:
+    """A read-only code flash stands for a board whose flash chip is write-protected. Without a `network` back end the
+    board's network device reaches nothing."""
     protection = ",readonly=on" if code_read_only else ""
     return [
         "qemu-system-x86_64",
@@ -25,7 +44,7 @@ def board_command(code: Path, variables: Path, code_read_only: bool = False) -> 
         *("-device", "qemu-xhci,id=usb"),
         *("-device", "usb-kbd,port=1"),
         *("-device", "usb-tablet,port=2"),
-        *("-netdev", "user,id=network,restrict=on"),
+        *(network or restricted_network()),
         *("-device", "virtio-net-pci,netdev=network,romfile="),
     ]
 

@@ -1,11 +1,17 @@
 #include "board/boot_manager/devices.h"
 
+#include <cstddef>
+
+#include "platform/debug.h"
 #include "platform/services.h"
 #include "platform/uefi/bds.h"
 #include "platform/uefi/device_path.h"
 #include "platform/uefi/global_variables.h"
 #include "platform/uefi/pci.h"
 #include "platform/uefi/text_console.h"
+#include "platform/variables.h"
+#include "platform/variables/network_stack.h"
+#include "platform/variables/setup.h"
 
 namespace board {
 namespace {
@@ -23,6 +29,34 @@ void JoinConsole(const EFI_GUID& protocol, const EFI_GUID& tag) {
     if (!HasProtocol(device, EFI_DEVICE_PATH_PROTOCOL::kGuid) || HasProtocol(device, tag)) continue;
     InstallTag(device, tag);
     Connect(device, false);
+  }
+}
+
+// The firmware's network stack runs only once the user has enabled it.
+bool NetworkStackEnabled() {
+  const auto stack = ReadVariable(kNetworkStackName, kNetworkStackGuid);
+  const auto setup = ReadVariable(kSetupVariableName, kSetupVariableGuid);
+  if (!stack || !setup) return false;
+  const auto enabled = ReadAt<UINT8>(*stack, offsetof(NETWORK_STACK_VARIABLE, enabled));
+  const auto roms = ReadAt<OptionRomPolicy>(*setup, offsetof(SETUP_VARIABLE, network_roms));
+  return enabled == kNetworkStackOn && roms == OptionRomPolicy::UefiFirst;
+}
+
+bool IsNetworkController(EFI_HANDLE device) {
+  auto* pci = HandleProtocol<EFI_PCI_IO_PROTOCOL>(device);
+  UINT8 base_class = 0;
+  return pci && !EFI_ERROR(pci->Pci.Read(pci, EfiPciIoWidthUint8, PCI_CLASSCODE_OFFSET + 2, 1, &base_class)) &&
+         base_class == PCI_CLASS_NETWORK;
+}
+
+// Every device below the root bridges but, while the network stack is off, the network controllers.
+void ConnectPciDevices(bool with_network) {
+  for (const EFI_HANDLE device : HandlesWith(EFI_PCI_IO_PROTOCOL::kGuid)) {
+    if (!with_network && IsNetworkController(device)) {
+      Trace("boot manager: the network stack is off; a network controller stays unconnected\n");
+      continue;
+    }
+    Connect(device, true);
   }
 }
 
@@ -49,7 +83,11 @@ void ConnectDevices() {
   SignalEventGroup(kEndOfDxeEventGroupGuid);
   InstallTag(nullptr, kDxeSmmReadyToLockProtocolGuid);
 
-  for (const EFI_HANDLE root : roots) Connect(root, true);
+  const bool with_network = NetworkStackEnabled();
+  ConnectPciDevices(with_network);
+  for (const EFI_HANDLE root : roots) {
+    if (!HasProtocol(root, EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL::kGuid)) Connect(root, true);
+  }
 }
 
 void ConnectConsoles() {

@@ -7,6 +7,7 @@
 #include "platform/uefi/global_variables.h"
 #include "platform/variables.h"
 #include "platform/variables/default_stores.h"
+#include "platform/variables/network_stack.h"
 
 namespace board {
 namespace {
@@ -40,6 +41,8 @@ EFI_STATUS SettingsEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE*) {
   CreateIfMissing(kFanSettingsName, kFanSettingsGuid, kStoredRuntime, BytesOf(kStandardSettings.fans));
   CreateIfMissing(kOverclockSettingsName, kOverclockSettingsGuid, kStoredRuntime, BytesOf(kStandardSettings.overclock));
   CreateIfMissing(kFanConfigName, kFanConfigGuid, kStoredRuntime, BytesOf(kStandardSettings.fan_config));
+  // Off, until the user enables it: the update changes the stored value, which it can only do once there is one.
+  CreateIfMissing(kNetworkStackName, kNetworkStackGuid, kStoredRuntime, BytesOf(NETWORK_STACK_VARIABLE{}));
   PublishDefaultStore(image, kStandardDefaultsSectionGuid, kStandardDefaultsName);
   PublishDefaultStore(image, kManufacturingDefaultsSectionGuid, kManufacturingDefaultsName);
   return EFI_SUCCESS;

@@ -1,13 +1,20 @@
-// The variables that the Internet update reads: whether the firmware's network stack is on, and which update server
-// profile the board was made for.
+// "NetworkStackVar": whether the firmware's network stack is to run. It runs only when this says so and "Setup" lets
+// network devices start their UEFI drivers; until then the board leaves its network devices unconnected. And
+// "FTMActiveFlag": which update server profile the board was made for.
 #pragma once
 
 #include "platform/uefi/base.h"
 
-// "NetworkStackVar": the network stack's switch in its first byte; 1 is on.
 inline constexpr CHAR16 kNetworkStackName[] = u"NetworkStackVar";
 inline constexpr EFI_GUID kNetworkStackGuid = Guid("D1405D16-7AFC-4695-BB12-41459D3695A2");
-inline constexpr size_t kNetworkStackSize = 8;
+
+struct NETWORK_STACK_VARIABLE {
+  UINT8 enabled;  // kNetworkStackOn when on.
+  UINT8 unused[7];
+};
+static_assert(sizeof(NETWORK_STACK_VARIABLE) == 8);
+
+inline constexpr size_t kNetworkStackSize = sizeof(NETWORK_STACK_VARIABLE);
 inline constexpr UINT8 kNetworkStackOn = 1;
 
 // "FTMActiveFlag", one byte: 1 (or no variable) is the first server profile, anything else the second.

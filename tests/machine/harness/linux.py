@@ -67,14 +67,22 @@ def variable_file(name: str, guid: uuid.UUID = GLOBAL_VARIABLE) -> str:
 
 
 def _initial_file_system(script: str) -> bytes:
-    folders = [(name, stat.S_IFDIR, b"") for name in ("bin", "dev", "proc", "sys")]
     files = {
         "bin/busybox": BUSYBOX.read_bytes(),
         "efivarfs.ko": (KERNEL_DIR / "efivarfs.ko").read_bytes(),
         "init": INIT.encode(),
         "script": script.encode(),
     }
-    entries = [*folders, *((name, stat.S_IFREG, data) for name, data in files.items()), ("TRAILER!!!", 0, b"")]
+    return initial_file_system(files, ["bin", "dev", "proc", "sys"])
+
+
+def initial_file_system(files: dict[str, bytes], folders: list[str]) -> bytes:
+    """A kernel's initial file system in the "newc" form; `folders` come first, parents before children."""
+    entries = [
+        *((name, stat.S_IFDIR, b"") for name in folders),
+        *((name, stat.S_IFREG, data) for name, data in files.items()),
+        ("TRAILER!!!", 0, b""),
+    ]
     return b"".join(_cpio_entry(inode, *entry) for inode, entry in enumerate(entries, 1))
 
 

@@ -75,6 +75,9 @@ class Machine:
         self.variable_flash = folder / "vars.fd"
         self.code_flash_read_only = False
         self.extra_options: list[str] = []
+        # The back end of the network device, and what QEMU is started under: harness/network.py sets both.
+        self.network_options: list[str] = qemu.restricted_network()
+        self.command_prefix: list[str] = []
         self.started_at = 0.0
         self._trace = Log(folder / "trace.log")
         self._serial = Log(folder / "serial.log")
@@ -226,7 +229,9 @@ class Machine:
         self._qmp.run("cont")
 
     def _command(self) -> list[str]:
-        command = qemu.board_command(self.code_flash, self.variable_flash, self.code_flash_read_only)
+        command = self.command_prefix + qemu.board_command(
+            self.code_flash, self.variable_flash, self.code_flash_read_only, self.network_options
+        )
         command += ["-display", "none"]
         command += qemu.debug_console(self._trace.path) + qemu.serial_port(self._serial.path)
         for port, disk in enumerate(self._sata_disks):
