@@ -41,9 +41,3 @@ void ShowPendingPage() {}
 
 // What the session entry calls in the easy page, the favourites, the flash utility and the on-screen keyboard's host.
 
-// The network client's five protocol tables, empty until the network protocols exist; they go then. Until then the
-// Internet update finds nothing to call, and tests set the members they need.
-#include "update/net/protocols.h"
-
-CABLE_PROTOCOL gCableProtocol{};
-DNS_CLIENT_PROTOCOL gDnsClientProtocol{};
