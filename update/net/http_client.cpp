@@ -541,7 +541,6 @@ EFI_STATUS HTTP_RecieveFile(HTTP_INSTANCE*, TCP_CONNECTION* connection, UINT8** 
   Body body(buffer, length);
   Buffer header;
   bool at_start = true;
-  bool delimited = false;  // Whether the header announced the body's length.
   UINT64 announced = 0;
 
   while (true) {
@@ -580,8 +579,10 @@ EFI_STATUS HTTP_RecieveFile(HTTP_INSTANCE*, TCP_CONNECTION* connection, UINT8** 
         }
         if (!parsed.valid) return EndReceive(kHttpFailure);
         Trace("MediaDataSize = %d\n", parsed.has_length ? static_cast<INT64>(parsed.length) : INT64{-1});
+        // Nothing of a body without a length would be kept, and a server that sends one without end would hold
+        // the receive for ever.
+        if (!parsed.has_length) return EndReceive(kHttpFailure);
         at_start = false;
-        delimited = parsed.has_length;
         announced = parsed.length;
         chunk = Bytes(header).subspan(head.size());
         UINT8 first[4] = {};
@@ -590,8 +591,7 @@ EFI_STATUS HTTP_RecieveFile(HTTP_INSTANCE*, TCP_CONNECTION* connection, UINT8** 
       }
     }
 
-    // Without an announced length nothing is kept, and only the server's close ends the response.
-    if (!at_start && delimited) {
+    if (!at_start) {
       const Bytes kept = chunk.first(std::min<UINT64>(chunk.size(), announced - *length));
       status = body.Append(kept, announced);
       if (EFI_ERROR(status)) return EndReceive(status);
