@@ -155,7 +155,8 @@ TEST_F(HttpClient, EndsEachKindOfResponseAsItShould) {
       {"not found", {"HTTP/1.1 404 Not Found\r\nContent-Length: 5\r\n\r\nnope!"}, false, kHttpFailure, ""},
       {"empty", {"HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n"}, false, EFI_SUCCESS, ""},
       {"length in lower case", {"HTTP/1.1 200 OK\r\ncontent-length:3\r\n\r\nabc"}, false, EFI_SUCCESS, "abc"},
-      {"no length", {"HTTP/1.1 200 OK\r\n\r\nabc", "def"}, true, EFI_CONNECTION_FIN, ""},
+      {"no length", {"HTTP/1.1 200 OK\r\n\r\nabc", "def"}, true, kHttpFailure, ""},
+      {"no length, never closed", {"HTTP/1.1 200 OK\r\n\r\nabc"}, false, kHttpFailure, ""},
       {"compressed", {Response("\x1f\x8b", "Content-Encoding: gzip\r\n")}, false, kHttpFailure, ""},
       {"plain coding", {Response("abc", "Content-Encoding: identity\r\n")}, false, EFI_SUCCESS, "abc"},
       {"length not a number", {"HTTP/1.1 200 OK\r\nContent-Length: x\r\n\r\nabc"}, false, kHttpFailure, ""},
@@ -167,9 +168,11 @@ TEST_F(HttpClient, EndsEachKindOfResponseAsItShould) {
   for (const auto& c : cases) {
     Serve(c.chunks, c.close);
     if (!tcp.Connected()) instance = Connect();
+    const auto start = firmware.Now();
     const Received received = Fetch(instance);
     EXPECT_EQ(received.status, c.status) << c.what;
     EXPECT_EQ(received.body, c.body) << c.what;
+    EXPECT_LT(firmware.Now() - start, 1s) << c.what << ": no response waits for the server's silence";
     EXPECT_EQ(gDownloadTotal + gDownloadReceived, 0u) << c.what;
     if (c.close) gHttpClientProtocol.Disconnect(&gHttpClientProtocol, instance);
   }

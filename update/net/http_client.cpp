@@ -8,6 +8,7 @@
 #include "platform/hardware.h"
 #include "platform/owners.h"
 #include "update/net/addresses.h"
+#include "update/net/dns_client.h"
 
 CHAR16 gSavedFileName[kSavedFileNameLength] = u"\\Download.zip";
 
@@ -65,7 +66,6 @@ struct TcpConfigBlock {
 };
 
 char gHttpRequest[kHttpRequestSize];
-EFI_HANDLE gTcpDevice = nullptr;
 
 bool FlagSet(const UINT8& flag) { return *static_cast<const volatile UINT8*>(&flag) != 0; }
 void ClearFlag(UINT8& flag) { *static_cast<volatile UINT8*>(&flag) = 0; }
@@ -138,7 +138,7 @@ std::string_view TextOf(const CHAR8* text) { return text ? std::string_view(text
 
 EFI_STATUS OpenTcpChild(HTTP_INSTANCE& instance, TCP_CONNECTION& tcp) {
   Trace("Locate Tcp4 Binding Protocol\n");
-  EFI_STATUS status = gBS->HandleProtocol(gTcpDevice, &EFI_TCP4_PROTOCOL::kServiceBindingGuid,
+  EFI_STATUS status = gBS->HandleProtocol(gNetworkDeviceHandle, &EFI_TCP4_PROTOCOL::kServiceBindingGuid,
                                           reinterpret_cast<void**>(&tcp.ServiceBinding));
   if (EFI_ERROR(status)) {
     Trace("Locate Tcp4 Binding Protocol Fail\n");
@@ -386,7 +386,7 @@ EFI_STATUS EFIAPI HTTPConnect(HTTP_CLIENT_PROTOCOL*, EFI_HANDLE device, EFI_IP4_
   instance->IpConfig = config;
   Trace("Open Protocol\n");
   Trace("DeviceHandle=%x\n", reinterpret_cast<UINTN>(device));
-  gTcpDevice = device;
+  gNetworkDeviceHandle = device;
   EFI_STATUS status = OpenTcpChild(*instance, tcp);
   if (EFI_ERROR(status)) return status;
 
@@ -541,7 +541,6 @@ EFI_STATUS HTTP_RecieveFile(HTTP_INSTANCE*, TCP_CONNECTION* connection, UINT8** 
   Body body(buffer, length);
   Buffer header;
   bool at_start = true;
-  bool delimited = false;  // Whether the header announced the body's length.
   UINT64 announced = 0;
 
   while (true) {
@@ -580,8 +579,10 @@ EFI_STATUS HTTP_RecieveFile(HTTP_INSTANCE*, TCP_CONNECTION* connection, UINT8** 
         }
         if (!parsed.valid) return EndReceive(kHttpFailure);
         Trace("MediaDataSize = %d\n", parsed.has_length ? static_cast<INT64>(parsed.length) : INT64{-1});
+        // Nothing of a body without a length would be kept, and a server that sends one without end would hold
+        // the receive for ever.
+        if (!parsed.has_length) return EndReceive(kHttpFailure);
         at_start = false;
-        delimited = parsed.has_length;
         announced = parsed.length;
         chunk = Bytes(header).subspan(head.size());
         UINT8 first[4] = {};
@@ -590,8 +591,7 @@ EFI_STATUS HTTP_RecieveFile(HTTP_INSTANCE*, TCP_CONNECTION* connection, UINT8** 
       }
     }
 
-    // Without an announced length nothing is kept, and only the server's close ends the response.
-    if (!at_start && delimited) {
+    if (!at_start) {
       const Bytes kept = chunk.first(std::min<UINT64>(chunk.size(), announced - *length));
       status = body.Append(kept, announced);
       if (EFI_ERROR(status)) return EndReceive(status);

@@ -70,7 +70,8 @@ EFI_STATUS EFIAPI Disconnect(HTTP_CLIENT_PROTOCOL* self, HTTP_INSTANCE* instance
 EFI_STATUS HTTP_GET(HTTP_INSTANCE* instance, const CHAR8* host, const CHAR8* path);
 
 // Collects one response's body into a pool buffer that becomes *buffer, with its length in *length after every
-// chunk. Whatever was collected stays there, also on a failure.
+// chunk. Whatever was collected stays there, also on a failure. A response must announce its length: one without
+// is refused at once, as its end could only be the server's close.
 EFI_STATUS HTTP_RecieveFile(HTTP_INSTANCE* instance, TCP_CONNECTION* connection, UINT8** buffer, UINT64* length);
 
 EFI_STATUS HttpTransmit(const CHAR8* request, TCP_CONNECTION* connection);
