@@ -105,6 +105,18 @@ TEST_F(PppoeSession, EndsInBoundedTimeWhenThePeerFailsIt) {
   EXPECT_EQ(LocateProtocol<VELK_PPPOE_DATA>(), nullptr);
 }
 
+TEST_F(PppoeSession, KeepsTheAssignedAddressWhenThePeerRepeatsItsRequest) {
+  ASSERT_EQ(Connect(), EFI_SUCCESS);
+  // The concentrator's request once more, as after a lost Ack: answered, but its address does not become the client's.
+  Ipcp()->IPCPCurrentState = kStateAckSent;
+  nic.ClearSent();
+  PPP_Dispatch(Ppp(), ac.SessionFrame(kIpcp, Packet(kConfigureRequest, 0x50, Buffer{3, 6, 10, 0, 0, 1})));
+  ASSERT_EQ(nic.Sent().size(), 1u);
+  EXPECT_EQ(PacketOf(nic.Sent()[0])[0], kConfigureAck);
+  EXPECT_EQ(Ipcp()->LocalAddress, (EFI_IPv4_ADDRESS{{10, 0, 0, 2}}));
+  Stop();
+}
+
 TEST_F(PppoeSession, IsNotReadyBeforeDiscovery) {
   ASSERT_EQ(Init(), EFI_SUCCESS);
   EXPECT_EQ(StartSession(), EFI_NOT_READY);

@@ -61,7 +61,8 @@ UINT8 NCP_Configure_Req_Check(const Ipcp& at, const ControlPacket& packet) {
       case kOptionIpAddress:
         if (const auto address = AddressIn(option)) {
           TraceAddress("PPPoE NCP_IP_ADDRESS IP = %d.%d.%d.%d\n", *address);
-          if (!IsZero(*address)) at.ipcp->LocalAddress = *address;
+          // Only a first guess: once the peer has assigned an address, a repeat of its own request must not undo it.
+          if (!IsZero(*address) && IsZero(at.ipcp->LocalAddress)) at.ipcp->LocalAddress = *address;
         } else {
           Reject(at, option);
         }
