@@ -10,6 +10,8 @@ from tools.firmware_file import SectionType
 BOARD_FORMS = "7B59104A-C00D-4158-87FF-F04D6396A915"
 STOCK_PAGES = {"IPv4 Network Configuration", "VLAN Configuration", "iSCSI Configuration", "OVMF Platform Configuration"}
 VLAN_VARIABLES = UUID("9E23D768-D2F3-4366-9FC3-3A7ABA864374")
+# The network stack's switch: its forms are there only while it is on.
+NETWORK_STACK = UUID("D1405D16-7AFC-4695-BB12-41459D3695A2")
 
 
 def replace_product(machine, name):
@@ -36,6 +38,7 @@ def test_stock_forms_are_merged_and_keep_a_saved_change(machine):
         machine.set_boot_option(number, bo.LoadOption("System", loader, attributes=attributes))
     machine.set_boot_order(3, 1, 2)
     machine.set_variable("PlatformLang", b"de-DE\0")
+    machine.set_variable("NetworkStackVar", bytes([1]) + bytes(7), NETWORK_STACK)
     preset = list(machine.variable_store())
     machine.power_on()
     assert run_probe(machine) == ""
