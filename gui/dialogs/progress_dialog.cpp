@@ -1,5 +1,6 @@
 #include "gui/dialogs/progress_dialog.h"
 
+#include <optional>
 #include <string>
 
 #include "engine/text/hii_strings.h"
@@ -99,6 +100,15 @@ MENU_NODE* FindOwn(UINT32 own_id) {
 // The string that each text node shows, made on first use.
 EFI_STRING_ID gPercentText = 0;
 
+// What each text node was last given. A caller that reports progress brings the same title and text at every tick;
+// storing them again in every language and laying them out anew was most of what each tick cost.
+struct ShownTexts {
+  std::optional<std::u16string> title;
+  std::optional<std::u16string> text;
+  std::optional<std::u16string> percent;
+};
+ShownTexts gShown;
+
 void SetCaption(UINT32 own_id, EFI_STRING_ID text) {
   MENU_NODE* node = FindOwn(own_id);
   if (!node || !node->HasItem() || !node->item->data || text == kInvalidStringId) return;
@@ -106,15 +116,25 @@ void SetCaption(UINT32 own_id, EFI_STRING_ID text) {
   RaiseDirtyLevel(node->dirty, dirty::kText);
 }
 
+// Stores `text` as the string `id` of the node, unless the node shows it already.
+void SetCaptionText(UINT32 own_id, EFI_STRING_ID& id, std::u16string_view text, std::optional<std::u16string>& shown) {
+  if (shown && *shown == text) return;
+  id = SetStringAllLanguages(kEnginePackage, id, text);
+  SetCaption(own_id, id);
+  shown = std::u16string(text);
+}
+
 void SetProgressTexts(const CHAR16* title, const CHAR16* text) {
-  if (title) SetCaption(own::kTitle, SetStringAllLanguages(kEnginePackage, str::kProgressTitle, title));
-  if (text) SetCaption(own::kText, SetStringAllLanguages(kEnginePackage, str::kProgressText, text));
+  EFI_STRING_ID title_id = str::kProgressTitle;
+  EFI_STRING_ID text_id = str::kProgressText;
+  if (title) SetCaptionText(own::kTitle, title_id, title, gShown.title);
+  if (text) SetCaptionText(own::kText, text_id, text, gShown.text);
 }
 
 void ShowPercent() {
   const std::u16string label = EngineText(str::kProgressPrefix) + Format(u"%d%%", gProgressPercent);
-  gPercentText = SetStringAllLanguages(kEnginePackage, gPercentText == kInvalidStringId ? 0 : gPercentText, label);
-  SetCaption(own::kPercent, gPercentText);
+  if (gPercentText == kInvalidStringId) gPercentText = 0;
+  SetCaptionText(own::kPercent, gPercentText, label, gShown.percent);
 }
 
 void ShowPointer(bool shown) {
@@ -140,6 +160,7 @@ void FreeProgressPage() {
 
 void BuildProgressPage() {
   FreeProgressPage();
+  gShown = {};
   gProgressPage = BuildPageNodes(gProgressNodes, kProgressRecords, kProgressLayout, ChooseProgressItem);
   if (MENU_NODE* bar = FindOwn(own::kBar)) bar->value_type = ValueType::Signed64;
 }
@@ -163,6 +184,7 @@ EFI_STATUS RunProgressDialog(InfoBoxOperation operation, const CHAR16* title, co
   const auto low_byte = static_cast<UINT8>(percent);
   switch (operation) {
     case InfoBoxOperation::Open:
+      gShown = {};
       SetProgressTexts(title ? title : u"", text ? text : u"");
       SetCaption(own::kPercent, kNoText);
       gProgressPercent = low_byte;

@@ -1,19 +1,43 @@
-// How the cost of a download grows with the size of the image: fetched in 4096-byte chunks and unpacked.
+// What a download costs: how it grows with the size of the image, fetched in 4096-byte chunks and unpacked, and what
+// the progress box adds to it (its 100 ms timer and the graphical progress dialog). Both run in a session of the setup
+// on the simulated board, as the Internet update does.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <functional>
 
 #include "tests/net/zip_archive.h"
-#include "tests/sim/firmware.h"
 #include "tests/sim/network/tcp4.h"
+#include "tests/support/one_shot.h"
+#include "tests/support/sim_board.h"
 #include "update/net/addresses.h"
 #include "update/net/download.h"
 #include "update/net/http_client.h"
+#include "update/net/server_hosts.h"
+#include "update/network_page.h"
 
 namespace {
 
 constexpr size_t kChunk = 4096;
 constexpr size_t kMegabyte = size_t{1} << 20;
+// The link of the download with and without the box, in chunks a millisecond: 1 is 4 MB/s, about 32 Mbit/s. The
+// firmware's clock passes only while the client waits, so the slower the link, the more often the box is drawn for
+// the same work of the client.
+constexpr size_t kChunksPerMillisecond = 1;
+
+constexpr int kRuns = 5;
+constexpr char16_t kTitle[] = u"VELK Network";
+constexpr char16_t kText[] = u"Downloading file from the internet...";
+
+using Seconds = std::chrono::duration<double>;
+
+// The processor time of the firmware's thread, which the rest of a busy machine does not lengthen.
+Seconds ThreadTime() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return Seconds(static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9);
+}
 
 // Compresses about as well as a flash image does.
 Buffer Image(size_t size) {
@@ -26,47 +50,108 @@ Buffer Image(size_t size) {
   return bytes;
 }
 
-// The fastest of a few runs, which is the one least disturbed by the rest of the machine.
-double DownloadSeconds(sim::Tcp4Service& tcp, size_t size) {
-  const Buffer image = Image(size);
-  const Buffer archive = MakeZip("TERNA4009.CAP", image);
-  const std::string header = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(archive.size()) + "\r\n\r\n";
-  Buffer response = ToBuffer(ElementBytes(header));
-  response.insert(response.end(), archive.begin(), archive.end());
-  tcp.on_transmit = [&](std::string_view) {
-    for (size_t at = 0; at < response.size(); at += kChunk) {
-      tcp.Send(Bytes(response).subspan(at, std::min(kChunk, response.size() - at)));
+class Bench {
+ public:
+  Bench() {
+    machine.PowerOn();
+    machine.keyboard->Press(sim::key::kDelete);
+    machine.firmware.Start([this] { machine.Post().RunPostFlow(); });
+    machine.firmware.RunFor(1s);
+  }
+
+  // Runs `step` in the setup's loop, as the update's buttons do, and waits for it.
+  void InSession(std::function<void()> step) {
+    bool done = false;
+    OneShot shot([&] {
+      step();
+      done = true;
+    });
+    shot.Start();
+    if (!machine.firmware.RunUntil([&done] { return done; }, 3600s)) std::abort();
+  }
+
+  // Connects as the update does, with the five protocols installed on their handle.
+  void Connect() {
+    InstallNetworkProtocols();
+    gResolvedServerAddress = {{192, 0, 2, 80}};
+    HTTP_INSTANCE* instance = nullptr;
+    gHttpClientProtocol.HTTPInit(&gHttpClientProtocol, &instance, nullptr, nullptr);
+    if (EFI_ERROR(gHttpClientProtocol.HTTPConnect(&gHttpClientProtocol, tcp.Handle(), nullptr, instance))) {
+      std::abort();
     }
-  };
-  std::chrono::duration<double> best = std::chrono::hours(1);
-  for (int run = 0; run < 5; ++run) {
+    gDownloadProtocol.Instance = instance;
+  }
+
+  // What the server answers with: the whole response at once, or at the link's rate.
+  void Serve(size_t size, bool paced) {
+    image = Image(size);
+    const Buffer archive = MakeZip("TERNA4009.CAP", image);
+    const std::string header = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(archive.size()) + "\r\n\r\n";
+    response = ToBuffer(ElementBytes(header));
+    response.insert(response.end(), archive.begin(), archive.end());
+    tcp.on_transmit = [this, paced](std::string_view) {
+      for (size_t at = 0, n = 0; at < response.size(); at += kChunk, ++n) {
+        const Bytes chunk = Bytes(response).subspan(at, std::min(kChunk, response.size() - at));
+        if (!paced) {
+          tcp.Send(chunk);
+        } else {
+          machine.firmware.After(std::chrono::milliseconds(n / kChunksPerMillisecond),
+                                 [this, chunk] { tcp.Send(chunk); });
+        }
+      }
+    };
+  }
+
+  // One download of what is served, with the progress box as the Internet update shows it, or without.
+  Seconds Download(bool box) {
     UINT8* downloaded = nullptr;
     UINT64 length = 0;
-    const auto start = std::chrono::steady_clock::now();
-    const EFI_STATUS status = gDownloadProtocol.Download_File(&gDownloadProtocol, "update.velk.example",
-                                                              "/pub/TERNA.zip", true, false, &downloaded, &length);
-    best = std::min<decltype(best)>(best, std::chrono::steady_clock::now() - start);
+    EFI_STATUS status = EFI_SUCCESS;
+    Seconds took{};
+    InSession([&] {
+      const Seconds start = ThreadTime();
+      if (box) ShowDownloadProgress(true, kTitle, kText);
+      status = gDownloadProtocol.Download_File(&gDownloadProtocol, kUpdateServerHost, "/pub/TERNA.zip", true, false,
+                                               &downloaded, &length);
+      if (box) ShowDownloadProgress(false, kTitle, kText);
+      took = ThreadTime() - start;
+    });
     if (EFI_ERROR(status) || !SameBytes(BytesAt(downloaded, length), image)) std::abort();
+    return took;
   }
-  return best.count();
+
+  SimBoard machine;
+  sim::Tcp4Service tcp;
+  Buffer image;
+  Buffer response;
+};
+
+// The fastest of a few runs is the one least disturbed by the rest of the machine.
+template <typename Run>
+Seconds Fastest(Run&& run) {
+  Seconds best = std::chrono::hours(1);
+  for (int i = 0; i < kRuns; ++i) best = std::min(best, run());
+  return best;
 }
 
 }  // namespace
 
 int main() {
-  static constexpr EFI_GUID kMark = Guid("8A4F2C61-3D9E-4B07-A5C2-71E0B9D4F386");
-  sim::Firmware firmware;
-  sim::Tcp4Service tcp;
-  EFI_HANDLE image = nullptr;
-  UINT64 mark = 0;
-  InstallProtocol(image, &mark, kMark);
-  gHttpClientProtocol.ImageHandle = image;
-  gResolvedServerAddress = {{192, 0, 2, 80}};
-  HTTP_INSTANCE* instance = nullptr;
-  gHttpClientProtocol.HTTPInit(&gHttpClientProtocol, &instance, nullptr, nullptr);
-  if (EFI_ERROR(gHttpClientProtocol.HTTPConnect(&gHttpClientProtocol, tcp.Handle(), nullptr, instance))) std::abort();
-  gDownloadProtocol.Instance = instance;
+  Bench bench;
+  bench.InSession([&bench] { bench.Connect(); });
+  bench.Serve(kMegabyte, false);
+  const Seconds small = Fastest([&bench] { return bench.Download(false); });
+  bench.Serve(8 * kMegabyte, false);
+  const Seconds large = Fastest([&bench] { return bench.Download(false); });
+  std::printf("download of 8 MB over 1 MB\t%.2f\t10\n", large / small);
 
-  const double small = DownloadSeconds(tcp, kMegabyte);
-  std::printf("download of 8 MB over 1 MB\t%.2f\t10\n", DownloadSeconds(tcp, 8 * kMegabyte) / small);
+  // The same download at the link's rate, in turns with the box and without, so that both see the same machine.
+  bench.Serve(8 * kMegabyte, true);
+  Seconds plain = std::chrono::hours(1);
+  Seconds boxed = std::chrono::hours(1);
+  for (int i = 0; i < kRuns; ++i) {
+    plain = std::min(plain, bench.Download(false));
+    boxed = std::min(boxed, bench.Download(true));
+  }
+  std::printf("download of 8 MB with the progress box over without it\t%.2f\t1.5\n", boxed / plain);
 }

@@ -241,7 +241,7 @@ class Tcp4Service::Child {
   bool peer_reset_ = false;
 };
 
-Tcp4Service::Tcp4Service() {
+Tcp4Service::Tcp4Service(EFI_HANDLE device) : handle_(device) {
   binding_.CreateChild = Method<&Tcp4Service::CreateChild>::Call;
   binding_.DestroyChild = Method<&Tcp4Service::DestroyChild>::Call;
   InstallProtocol(handle_, binding_.Interface(), EFI_TCP4_PROTOCOL::kServiceBindingGuid);

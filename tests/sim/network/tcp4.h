@@ -1,8 +1,9 @@
 // The firmware's TCPv4 driver on one network device, with the far end played by the test.
 //
-// The service binding sits on a handle of its own; each child is a connection. The test sees the bytes of every
-// Transmit and answers with chunks of its choosing, each delivered by one Receive, or stays silent, closes or resets.
-// Tokens complete as the real driver completes them: from Poll, or from its timer on the firmware's clock.
+// The service binding sits on the network device's handle, or on a handle of its own; each child is a connection. The
+// test sees the bytes of every Transmit and answers with chunks of its choosing, each delivered by one Receive, or
+// stays silent, closes or resets. Tokens complete as the real driver completes them: from Poll, or from its timer on
+// the firmware's clock.
 //
 //   sim::Tcp4Service tcp;
 //   tcp.on_transmit = [&](std::string_view request) { tcp.Send("HTTP/1.1 200 OK\r\n..."); };
@@ -34,7 +35,8 @@ struct TcpRoute {
 
 class Tcp4Service {
  public:
-  Tcp4Service();
+  // Installs the service binding on `device`, or on a new handle.
+  explicit Tcp4Service(EFI_HANDLE device = nullptr);
   ~Tcp4Service();
   Tcp4Service(const Tcp4Service&) = delete;
   Tcp4Service& operator=(const Tcp4Service&) = delete;
