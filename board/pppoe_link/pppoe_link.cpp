@@ -1,5 +1,6 @@
 #include "board/pppoe_link/pppoe_link.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <utility>
@@ -30,6 +31,10 @@ struct Link {
   Snp device;  // The device's own functions.
   UINT32 device_max_packet = 0;
   PoolPtr<UINT8> frames;
+  // Where a frame is received while the session is up: a session frame is 8 bytes longer than the IPv4 frame that the
+  // stack above receives, and the stack's buffers fit only that.
+  PoolPtr<UINT8> received;
+  size_t received_size = 0;
   std::array<Slot, kSlotCount> slots;
   std::array<void*, kLocallySentLimit> locally_sent{};
   size_t locally_sent_count = 0;
@@ -56,7 +61,8 @@ const VELK_PPPOE_DATA* ActiveSession(const Link& link) {
   return SameBytes(session->ClientAddress, BytesAt(link.snp->Mode->CurrentAddress.Addr, kMacSize)) ? session : nullptr;
 }
 
-// The stack sees the session's MTU, but a wrapped frame is 8 bytes longer, which the device itself must accept.
+// The stack sees the session's MTU, but a wrapped frame is 8 bytes longer, which the device itself must accept: when
+// it sends one, and when it makes its receive buffers.
 class DeviceLimit {
  public:
   explicit DeviceLimit(Link& link) : mode_(link.snp->Mode), lowered_(mode_->MaxPacketSize) {
@@ -170,18 +176,39 @@ EFI_STATUS EFIAPI Receive(Snp* snp, UINTN* header_size, UINTN* buffer_size, void
     return EFI_SUCCESS;
   }
 
-  const EFI_STATUS status = link.device.Receive(snp, header_size, buffer_size, buffer, source, destination, protocol);
-  if (EFI_ERROR(status) || !session || !buffer_size || !buffer) return status;
-  size_t size = *buffer_size;
-  switch (UnwrapIpv4(*session, {static_cast<UINT8*>(buffer), size}, size)) {
-    case SessionFrame::Other: return status;
+  if (!session || !buffer_size || !buffer) {
+    return link.device.Receive(snp, header_size, buffer_size, buffer, source, destination, protocol);
+  }
+  UINTN size = link.received_size;
+  const EFI_STATUS status =
+      link.device.Receive(snp, header_size, &size, link.received.get(), source, destination, protocol);
+  if (EFI_ERROR(status)) {
+    if (status == EFI_BUFFER_TOO_SMALL) *buffer_size = size;
+    return status;
+  }
+  size_t frame_size = size;
+  switch (UnwrapIpv4(*session, {link.received.get(), link.received_size}, frame_size)) {
+    case SessionFrame::Other: break;
     case SessionFrame::Damaged: return EFI_NOT_READY;
     case SessionFrame::Ipv4:
-      *buffer_size = size;
       if (protocol) *protocol = kIpv4EtherType;
-      return status;
+      break;
   }
+  // A frame that the caller has no room for is dropped, as the device drops one that its buffer cannot take.
+  if (*buffer_size < frame_size) {
+    *buffer_size = frame_size;
+    return EFI_BUFFER_TOO_SMALL;
+  }
+  std::memcpy(buffer, link.received.get(), frame_size);
+  *buffer_size = frame_size;
   return status;
+}
+
+// The device makes its receive buffers when it starts, for the largest frame that it says it takes.
+EFI_STATUS EFIAPI Initialize(Snp* snp, UINTN extra_receive_buffer, UINTN extra_transmit_buffer) {
+  Link& link = *Find(snp);
+  const DeviceLimit limit(link);
+  return link.device.Initialize(snp, extra_receive_buffer, extra_transmit_buffer);
 }
 
 // Hands back each buffer exactly as its caller gave it, whether the device sent it, a wrapped copy of it, or nothing.
@@ -222,13 +249,16 @@ void Wrap(Snp* snp) {
   if (!snp || !snp->Mode || Find(snp)) return;
   auto link = std::make_unique<Link>();
   link->frames = AllocatePool(kSlotCount * kSessionFrameLimit);
-  if (!link->frames) return;
+  link->received_size = std::max<size_t>(kSessionFrameLimit, snp->Mode->MediaHeaderSize + snp->Mode->MaxPacketSize);
+  link->received = AllocatePool(link->received_size);
+  if (!link->frames || !link->received) return;
   for (size_t i = 0; i < kSlotCount; ++i) link->slots[i].frame = link->frames.get() + i * kSessionFrameLimit;
   link->snp = snp;
   link->device = *snp;
   link->device_max_packet = snp->Mode->MaxPacketSize;
   // The stack above takes its MTU from here once, when it binds, before any session exists.
   if (snp->Mode->MaxPacketSize > kPppoeMtu) snp->Mode->MaxPacketSize = kPppoeMtu;
+  snp->Initialize = Initialize;
   snp->Transmit = Transmit;
   snp->Receive = Receive;
   snp->GetStatus = GetStatus;

@@ -62,7 +62,13 @@ Buffer ArpRequest(Bytes sender_ip, Bytes target_ip) {
   return EthernetFrame(kBroadcast, kClient, board::kArpEtherType, body);
 }
 
-// A network device that records what reaches its wire and returns each sent buffer once, in order.
+// What the managed network offers the device for each frame: the media header, the MTU that it sees and the frame
+// check sequence.
+constexpr size_t kManagedNetworkBuffer = 14 + kPppoeMtu + 4;
+
+// A network device that records what reaches its wire and returns each sent buffer once, in order. Like a virtual
+// device, it makes its receive buffers when it is initialized, for the largest frame that its mode then names, and
+// never receives a longer one.
 struct FakeDevice {
   FakeDevice() {
     mode.HwAddressSize = 6;
@@ -94,9 +100,16 @@ struct FakeDevice {
       }
       return EFI_SUCCESS;
     };
+    snp.Initialize = [](Snp* self, UINTN, UINTN) EFIAPI -> EFI_STATUS {
+      Of(self).receive_limit = self->Mode->MediaHeaderSize + self->Mode->MaxPacketSize;
+      return EFI_SUCCESS;
+    };
     snp.Receive = [](Snp* self, UINTN* header_size, UINTN* size, void* buffer, EFI_MAC_ADDRESS* source,
                      EFI_MAC_ADDRESS* destination, UINT16* protocol) EFIAPI -> EFI_STATUS {
       FakeDevice& device = Of(self);
+      while (!device.incoming.empty() && device.incoming.front().size() > device.receive_limit) {
+        device.incoming.pop_front();
+      }
       if (device.incoming.empty()) return EFI_NOT_READY;
       const Buffer frame = device.incoming.front();
       if (*size < frame.size()) {
@@ -124,6 +137,7 @@ struct FakeDevice {
   std::vector<Buffer> wire;
   std::deque<void*> sent;
   std::deque<Buffer> incoming;
+  size_t receive_limit = 0;
 };
 
 class PppoeLink : public testing::Test {
@@ -132,6 +146,7 @@ class PppoeLink : public testing::Test {
     EXPECT_EQ(board::PppoeLinkEntry(nullptr, nullptr), EFI_SUCCESS);
     // The device arrives after the driver, as it does when the boot manager connects it.
     EXPECT_EQ(InstallProtocol(device_handle_, &device_.snp), EFI_SUCCESS);
+    EXPECT_EQ(snp_->Initialize(snp_, 0, 0), EFI_SUCCESS);  // As the managed network does when it binds.
     session_.Active = 1;
     std::memcpy(session_.ClientAddress, kClient, 6);
     std::memcpy(session_.ServerAddress, kServer, 6);
@@ -165,7 +180,7 @@ class PppoeLink : public testing::Test {
 
   // What the managed network receives, or nothing.
   std::optional<Buffer> Take(UINT16* type = nullptr) {
-    Buffer frame(1514);
+    Buffer frame(kManagedNetworkBuffer);
     UINTN size = frame.size();
     EFI_MAC_ADDRESS source{}, destination{};
     if (snp_->Receive(snp_, nullptr, &size, frame.data(), &source, &destination, type) != EFI_SUCCESS) {
@@ -236,8 +251,8 @@ TEST_F(PppoeLink, TheServersIPv4ComesOutOfTheSessionAndNothingElseChanges) {
   Publish();
   const Buffer packet = Ipv4Packet(kPppoeMtu);
   const Buffer lcp_echo = Incoming(kServer, 0x1234, 0xC021, Buffer{9, 1, 0, 8, 1, 2, 3, 4});
-  const Buffer foreign_session = Incoming(kServer, 0x4321, kPppIpv4Protocol, packet);
-  const Buffer from_stranger = Incoming(kStranger, 0x1234, kPppIpv4Protocol, packet);
+  const Buffer foreign_session = Incoming(kServer, 0x4321, kPppIpv4Protocol, Ipv4Packet(100));
+  const Buffer from_stranger = Incoming(kStranger, 0x1234, kPppIpv4Protocol, Ipv4Packet(100));
   device_.incoming = {Incoming(kServer, 0x1234, kPppIpv4Protocol, packet),
                       Incoming(kServer, 0x1234, kPppIpv4Protocol, Ipv4Packet(28), 1),
                       Concat({Incoming(kServer, 0x1234, kPppIpv4Protocol, Ipv4Packet(20)), Buffer(18, 0)}),
