@@ -593,8 +593,9 @@ void FetchUpdateIndex() {
   gRomPath = std::move(path_and_name);
 
   SetNodeText(str::kDownloadImageName, newest->Name, gNetworkPage, network_key::kImageName);
-  ShowNetworkPageWith(network_key::kDownloadPanel, network_key::kDownloadOk);
+  // Hidden before the panel shows, which is then seen whole as it is: nothing is drawn in between.
   SetDownloadingShown(false);
+  ShowNetworkPageWith(network_key::kDownloadPanel, network_key::kDownloadOk);
 }
 
 void ReportNetworkResult(NetworkResult kind) {

@@ -11,6 +11,7 @@
 #include "gui/menu/layout.h"
 #include "gui/menu/page_display.h"
 #include "gui/menu/tree.h"
+#include "platform/debug.h"
 #include "resources/images.h"
 #include "resources/string_ids.h"
 #include "toolkit/core/application.h"
@@ -412,6 +413,20 @@ void CarryOutFixedIp() {
   ShowNetworkPanel(network_key::kFixedIpPanel, OctetBoxKey(0));
 }
 
+// What a panel says, for whoever reads the debug console (the machine tests do): the texts of its shown labels.
+void TracePanel(UINT32 panel_key) {
+  MENU_NODE* panel = Node(panel_key);
+  if (!panel) return;
+  std::u16string texts;
+  for (const MENU_NODE* child = panel->first_child; child; child = child->next) {
+    const CWidget* label = child->widget_kind == Label ? child->widget.Get() : nullptr;
+    if (!label || !child->View()->IsVisible()) continue;
+    const auto* text = std::get_if<std::u16string>(&label->GetDisplayValue());
+    if (text && !text->empty()) texts += u" \"" + *text + u"\"";
+  }
+  Trace("graphical setup: network panel:%s\n", texts);
+}
+
 void ShowCurrentPageWithoutFocus() { ShowPage(gCurrentPage, static_cast<MENU_ITEM*>(nullptr)); }
 
 }  // namespace
@@ -446,6 +461,7 @@ void ShowNetworkPanel(UINT32 panel_key, UINT32 focus_key) {
     }
   }
   gNetworkPanel = panel_key;
+  TracePanel(panel_key);
 }
 
 void HideNetworkPanel(UINT32 panel_key) {
