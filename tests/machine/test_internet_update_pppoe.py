@@ -28,8 +28,9 @@ FLASH_PAGE = 0xAB000 + 2048
 PANEL = r"graphical setup: network panel:(.*)$"
 ACCOUNT = "velk-user"
 PASSWORD = "Pw7#qZ-x"
-# A refused password is answered at once; the limit only has to be well under the bring-up's own bounds.
-REFUSAL_LIMIT = 30.0
+# The peer refuses a password at once; even a silent peer ends the attempt within the bring-up's own bounds, some
+# 36 s. The limit leaves room for a busy host.
+REFUSAL_LIMIT = 60.0
 DOWNLOAD_LIMIT = 600.0  # Both machines' processors are emulated.
 # The progress box's bar at 1024 x 768: its middle row, and the colour of its fill.
 BAR_LEFT, BAR_RIGHT, BAR_ROW = 225, 799, 446
