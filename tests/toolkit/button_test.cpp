@@ -223,6 +223,24 @@ TEST_F(ButtonTest, IconBesideTheTextSizesTheFrame) {
   EXPECT_EQ(fixed.GetLabelText().GetText(), u"5") << "a fixed label beside an icon keeps its text";
 }
 
+// A picture with its name centred under it, as the update's pages have them: a new picture for a state comes as
+// properties, and the name must stay where it was.
+TEST_F(ButtonTest, ACentredLabelKeepsItsPlaceWhenPropertiesComeAgain) {
+  constexpr PropertyRecord kPictureButton[] = {{Left, 100},  {Top, 100},         {Width, 150},
+                                               {Height, 84}, {TextAlignment, 1}, {VerticalTextAlignment, 2}};
+  CButton& button = AddButton(kPictureButton);
+  const CView& text = *button.GetLabelText().GetView();
+  const SkIRect placed = text.GetRect();
+  ASSERT_LT(placed.width(), 100);
+  ASSERT_EQ(placed.left(), 100 + (150 - placed.width()) / 2);
+
+  constexpr PropertyRecord kChosen[] = {{ImageIndex, image::kCursorArrow}, {TextColor, kAccent}};
+  button.ApplyProperties(kChosen);
+  button.ApplyProperties(kChosen);
+  EXPECT_EQ(text.GetRect().left(), placed.left());
+  EXPECT_EQ(text.GetRect().width(), placed.width());
+}
+
 TEST_F(ButtonTest, DisplayValueBecomesTheLabelAndAnUnreadableOneEmptiesIt) {
   constexpr PropertyRecord kFitted[] = {{TextAutoSize, 1}};
   CButton& button = AddButton(kFitted);

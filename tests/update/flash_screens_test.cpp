@@ -1,16 +1,20 @@
 // The flash utility's pages and boxes in each of the nine languages, and in English on the smaller screen, for a look
 // at the pictures in build/screens: the method page, the flash page with its lists filled, the boxes of an update and
-// the bar in the middle of a write.
+// the bar in the middle of a write. The names under the two method pictures are checked to stand in the middle.
 #include <gmock/gmock.h>
+
+#include <cstdlib>
 
 #include "engine/text/language.h"
 #include "gui/dialogs/message_box.h"
 #include "gui/exit/outside.h"
 #include "gui/menu/page_display.h"
+#include "gui/menu/tree.h"
 #include "tests/sim/devices/disk.h"
 #include "tests/support/one_shot.h"
 #include "tests/support/sim_board.h"
 #include "tests/update/fake_flash.h"
+#include "tests/update/name_centre.h"
 #include "toolkit/core/timer_service.h"
 #include "update/flash_utility.h"
 
@@ -19,6 +23,8 @@ using namespace sim::key;
 namespace {
 
 constexpr const char* kLanguages[] = {"en-US", "fr-FR", "zh-cht", "chs", "ja-JP", "de-DE", "es-ES", "ru-RU", "ko-KR"};
+constexpr UINT32 kStorageMethod = 0xab02d;
+constexpr UINT32 kInternetMethod = 0xab02f;
 
 template <size_t Width, size_t Height>
 class FlashScreensOn : public testing::Test {
@@ -57,6 +63,10 @@ class FlashScreensOn : public testing::Test {
     Picture("method");
     Press(kEnter);
     Picture("method_chosen");
+    for (UINT32 own_id : {kStorageMethod, kInternetMethod}) {
+      MENU_NODE* method = FindNodeByKey(gUpdateMethodPage, own_id + 2048);
+      EXPECT_LE(std::abs(NameOffCentre(*machine.screen, *method->widget.Get())), 2) << own_id;
+    }
     Press(kEnter);
     Press(kTab);
     Press(kDown);

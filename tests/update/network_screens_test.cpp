@@ -1,6 +1,9 @@
 // The Internet update's network page in each of the nine languages, and in English on the smaller screen, for a look
-// at the pictures in build/screens: the five panels, the download's progress box and the results.
+// at the pictures in build/screens: the five panels, the download's progress box and the results. The names under the
+// pictures of the connection types are checked to stand in the middle.
 #include <gmock/gmock.h>
+
+#include <cstdlib>
 
 #include "engine/text/language.h"
 #include "gui/dialogs/progress_dialog.h"
@@ -14,6 +17,7 @@
 #include "tests/support/sim_board.h"
 #include "tests/update/fake_flash.h"
 #include "tests/update/fake_network.h"
+#include "tests/update/name_centre.h"
 #include "update/flash_utility.h"
 #include "update/network_page.h"
 
@@ -50,6 +54,15 @@ class NetworkScreensOn : public testing::Test {
     machine.keyboard->Type(text);
     Settle();
   }
+  // Each name stands in the middle under its picture; the pointer goes where it covers none of them.
+  void ExpectTypeNamesCentred() {
+    const SkIRect dhcp = FindNodeByKey(gNetworkPage, network_key::kDhcpButton)->View()->GetRect();
+    machine.pointer->MoveTo({dhcp.centerX(), dhcp.bottom() + 40});
+    Settle();
+    for (UINT32 key : {network_key::kDhcpButton, network_key::kPppoeButton, network_key::kFixedIpButton}) {
+      EXPECT_LE(std::abs(NameOffCentre(*machine.screen, *FindNodeByKey(gNetworkPage, key)->widget.Get())), 2) << key;
+    }
+  }
   void ToFlashPageAndBack() {
     Click(network_key::kResultOk);
     Click(FindNodeByKey(gQyFlashPage, flash_key::kInternetButton));
@@ -72,6 +85,7 @@ class NetworkScreensOn : public testing::Test {
     Click(internet);
     ASSERT_EQ(gShownPage, gNetworkPage);
     Picture("types");
+    ExpectTypeNamesCentred();
     Click(network_key::kPppoeButton);
     Picture("type_chosen");
     Click(network_key::kPppoeButton);

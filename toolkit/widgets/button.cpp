@@ -67,7 +67,10 @@ void CButton::ApplyProperties(PropertyList properties) {
 
   CView& text = TextView();
   text.SetHeight(view->GetHeight());
-  text.SetWidth(view->GetWidth() - text.GetLeft());
+  // A label that takes its width from its text keeps that width when properties come again (a new picture for a
+  // state, say): widened to the frame's edge, it would be aligned as a wider view, and a centred name would sit left
+  // of the centre.
+  if (!text.Options().auto_size || label_text_->GetText().empty()) text.SetWidth(view->GetWidth() - text.GetLeft());
 }
 
 void CButton::ApplyOwnProperty(const PropertyRecord& record) {
