@@ -61,7 +61,7 @@ def test_a_silent_name_server_never_answers_and_fixed_addresses_get_no_lease(tmp
 
 @pytest.mark.parametrize(
     "web_server, fetched",
-    [("files", b"index\n"), ("not found", b""), ("closes early", b"ind")],
+    [("files", b"index\n"), ("not found", b""), ("closes early", b"ind"), ("closes early in archives", b"index\n")],
 )
 def test_the_web_server_logs_each_get(tmp_path, web_server, fetched):
     served = tmp_path / "served"

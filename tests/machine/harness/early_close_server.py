@@ -1,8 +1,9 @@
 """A web server that promises a whole file and closes the connection halfway through it.
 
-    early_close_server.py ADDRESS FOLDER ACCESS_LOG
+    early_close_server.py ADDRESS FOLDER ACCESS_LOG [SUFFIX]
 
-It logs each request line in quotes, as the test network's web server does.
+With SUFFIX only the files whose names end in it are cut off; the others are sent whole. It logs each request line in
+quotes, as the test network's web server does.
 """
 
 import socket
@@ -10,6 +11,7 @@ import sys
 from pathlib import Path
 
 address, folder, access_log = sys.argv[1], Path(sys.argv[2]), Path(sys.argv[3])
+cut_suffix = sys.argv[4] if len(sys.argv) > 4 else ""
 REQUEST_LIMIT = 8192
 
 listener = socket.create_server((address, 80))
@@ -37,6 +39,6 @@ while True:
         body = path.read_bytes()
         header = f"HTTP/1.1 200 OK\r\nContent-Length: {len(body)}\r\nConnection: close\r\n\r\n".encode()
         try:
-            connection.sendall(header + body[: len(body) // 2])
+            connection.sendall(header + (body[: len(body) // 2] if path.name.endswith(cut_suffix) else body))
         except OSError:
             pass

@@ -112,13 +112,18 @@ class Service:
                 self._process.wait()
 
 
+WEB_SERVERS = ("files", "not found", "closes early", "closes early in archives")
+ARCHIVE_SUFFIX = ".zip"
+
+
 class TestNetwork:
     """The namespace and its servers.
 
     served: the folder that the web server serves at its root.
     dhcp: False leaves the board to fixed addresses.
     name_server: "answers", or "silent": the name server's addresses take queries and never answer.
-    web_server: "files", "not found" (every request gets 404) or "closes early" (a file is cut off halfway).
+    web_server: "files", "not found" (every request gets 404), "closes early" (a file is cut off halfway) or "closes
+        early in archives" (only ZIP files are cut off).
     """
 
     __test__ = False  # Not a class of tests, whatever its name says.
@@ -131,7 +136,7 @@ class TestNetwork:
         name_server: str = "answers",
         web_server: str = "files",
     ):
-        assert name_server in ("answers", "silent") and web_server in ("files", "not found", "closes early")
+        assert name_server in ("answers", "silent") and web_server in WEB_SERVERS
         self.folder = folder / "network"
         self.folder.mkdir(exist_ok=True)
         self.served = served or self.folder / "served"
@@ -265,6 +270,9 @@ class TestNetwork:
                 f"--dhcp-option=option:router,{SERVER}",
                 f"--dhcp-option=option:dns-server,{SERVER}",
                 "--dhcp-authoritative",
+                # Offers at once: a check that the address is free takes 3 s, and the board's DHCP, which chooses an
+                # offer when its first retry falls due after 4 s, could then miss it and run out of its wait.
+                "--no-ping",
             ]
         service = self._start("dnsmasq", ["dnsmasq", *options])
         self._wait_for_log(service, self.name_server_log, r"started, version", "the name server")
@@ -274,9 +282,12 @@ class TestNetwork:
             self._wait_for_log(sink, sink.log, r"listening", "the silent name server")
 
     def _start_web_server(self) -> None:
-        if self.web_server == "closes early":
+        if self.web_server.startswith("closes early"):
             script = str(Path(__file__).with_name("early_close_server.py"))
-            service = self._start("web", [sys.executable, script, SERVER, str(self.served), str(self.access_log)])
+            command = [sys.executable, script, SERVER, str(self.served), str(self.access_log)]
+            if self.web_server == "closes early in archives":
+                command.append(ARCHIVE_SUFFIX)
+            service = self._start("web", command)
             self._wait_for_log(service, service.log, r"listening", "the web server")
             return
         temporary = self.folder / "nginx"
