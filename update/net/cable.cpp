@@ -1,5 +1,7 @@
 #include "update/net/cable.h"
 
+#include <iterator>
+
 #include "platform/debug.h"
 #include "platform/hardware.h"
 #include "platform/owners.h"
@@ -100,6 +102,11 @@ EFI_STATUS StartExchange(EFI_DHCP4_PROTOCOL* dhcp, EFI_DHCP4_CONFIG_DATA config,
   EFI_DHCP4_PACKET_OPTION* options[] = {reinterpret_cast<EFI_DHCP4_PACKET_OPTION*>(&request)};
   config.OptionCount = 1;
   config.OptionList = options;
+  // Many servers first check that an address is free and offer only after some seconds, and the firmware's DHCP
+  // takes an offer when a discover's time runs out. Short discover times take a late offer well within the wait.
+  UINT32 discover_seconds[] = {1, 1, 2, 2, 3};
+  config.DiscoverTryCount = static_cast<UINT32>(std::size(discover_seconds));
+  config.DiscoverTimeout = discover_seconds;
   EFI_STATUS status = dhcp->Configure(dhcp, &config);
   if (EFI_ERROR(status)) {
     Trace("Cable_Init DHCP configurature fail -%r!\n", status);

@@ -270,9 +270,6 @@ class TestNetwork:
                 f"--dhcp-option=option:router,{SERVER}",
                 f"--dhcp-option=option:dns-server,{SERVER}",
                 "--dhcp-authoritative",
-                # Offers at once: a check that the address is free takes 3 s, and the board's DHCP, which chooses an
-                # offer when its first retry falls due after 4 s, could then miss it and run out of its wait.
-                "--no-ping",
             ]
         service = self._start("dnsmasq", ["dnsmasq", *options])
         self._wait_for_log(service, self.name_server_log, r"started, version", "the name server")
