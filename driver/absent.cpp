@@ -40,4 +40,3 @@ void ShowPendingPage() {}
 // No option dialog runs, so a list tells its owner.
 
 // What the session entry calls in the easy page, the favourites, the flash utility and the on-screen keyboard's host.
-
