@@ -19,6 +19,7 @@
 #include "tests/sim/devices/disk.h"
 #include "tests/support/one_shot.h"
 #include "tests/update/fake_flash.h"
+#include "tests/update/page_nodes.h"
 #include "toolkit/core/timer_service.h"
 #include "toolkit/widgets/progress_bar.h"
 #include "update/flash_image.h"
@@ -30,11 +31,6 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 
 namespace {
-
-constexpr UINT32 kMessageTitle = 65;
-constexpr UINT32 kMessageText = 66;
-constexpr UINT32 kMessageOk = 67;
-constexpr UINT32 kMessageNo = 68;
 
 // Rows of the flash page and of the method page, by their own ids.
 namespace own {
@@ -50,18 +46,6 @@ constexpr UINT32 kNext = 0xab030;
 }  // namespace own
 
 Buffer Text(std::string_view text) { return ToBuffer(ElementBytes(text)); }
-
-MENU_NODE* Own(MENU_NODE* page, UINT32 own_id) {
-  std::vector<MENU_NODE*> open = {page};
-  while (!open.empty()) {
-    MENU_NODE* node = open.back();
-    open.pop_back();
-    if (!node) continue;
-    if (node->record_id == own_id) return node;
-    for (MENU_NODE* child = node->first_child; child; child = child->next) open.push_back(child);
-  }
-  return nullptr;
-}
 
 std::string Shown(MENU_NODE* node) {
   CWidget* widget = node ? node->widget.Get() : nullptr;

@@ -24,6 +24,7 @@
 #include "tests/sim/network/udp4.h"
 #include "tests/support/one_shot.h"
 #include "tests/update/fake_flash.h"
+#include "tests/update/page_nodes.h"
 #include "update/flash_utility.h"
 #include "update/net/server_hosts.h"
 #include "update/network_page.h"
@@ -36,8 +37,6 @@ using testing::Not;
 
 namespace {
 
-constexpr UINT32 kMessageTitle = 65;
-constexpr UINT32 kMessageText = 66;
 constexpr UINT32 kInternetMethod = 0xab02f;
 constexpr UINT16 kPap = 0xC023;
 constexpr UINT8 kPapRequest = 1;
@@ -51,18 +50,6 @@ constexpr UINT16 kDnsPort = 53;
 // The archive comes in this many pieces, one every kPiecePause, so that the progress box sees it grow.
 constexpr size_t kPieces = 10;
 constexpr auto kPiecePause = 150ms;
-
-MENU_NODE* Own(MENU_NODE* page, UINT32 own_id) {
-  std::vector<MENU_NODE*> open = {page};
-  while (!open.empty()) {
-    MENU_NODE* node = open.back();
-    open.pop_back();
-    if (!node) continue;
-    if (node->record_id == own_id) return node;
-    for (MENU_NODE* child = node->first_child; child; child = child->next) open.push_back(child);
-  }
-  return nullptr;
-}
 
 MENU_NODE* Net(UINT32 key) { return FindNodeByKey(gNetworkPage, key); }
 

@@ -16,6 +16,7 @@
 #include "tests/support/one_shot.h"
 #include "tests/update/fake_flash.h"
 #include "tests/update/fake_network.h"
+#include "tests/update/page_nodes.h"
 #include "update/flash_utility.h"
 #include "update/net/server_hosts.h"
 #include "update/network_page.h"
@@ -29,23 +30,8 @@ using testing::Not;
 
 namespace {
 
-constexpr UINT32 kMessageTitle = 65;
-constexpr UINT32 kMessageText = 66;
-constexpr UINT32 kMessageNo = 68;
 constexpr UINT32 kInternetMethod = 0xab02f;
 constexpr char kIndexPath[] = "/pub/VELK/mb/idx/AM4/private/TERNA-K9Z0M-V.idx";
-
-MENU_NODE* Own(MENU_NODE* page, UINT32 own_id) {
-  std::vector<MENU_NODE*> open = {page};
-  while (!open.empty()) {
-    MENU_NODE* node = open.back();
-    open.pop_back();
-    if (!node) continue;
-    if (node->record_id == own_id) return node;
-    for (MENU_NODE* child = node->first_child; child; child = child->next) open.push_back(child);
-  }
-  return nullptr;
-}
 
 MENU_NODE* Net(UINT32 key) { return FindNodeByKey(gNetworkPage, key); }
 
