@@ -104,6 +104,7 @@ EFI_STATUS SendWrapped(Link& link, const VELK_PPPOE_DATA& session, Bytes frame, 
   const DeviceLimit limit(link);
   const EFI_STATUS status = link.device.Transmit(link.snp, 0, *size, slot->frame, nullptr, nullptr, nullptr);
   if (!EFI_ERROR(status)) slot->caller = caller;
+  if (EFI_ERROR(status)) Trace("pppoe link: a session frame was not sent: %r\n", status);
   return status;
 }
 
@@ -130,6 +131,7 @@ EFI_STATUS EFIAPI Transmit(Snp* snp, UINTN header_size, UINTN buffer_size, void*
   Link& link = *Find(snp);
   const VELK_PPPOE_DATA* session = ActiveSession(link);
   const bool ours = protocol && (*protocol == kIpv4EtherType || *protocol == kArpEtherType);
+  if (!session && ours && LocateProtocol<VELK_PPPOE_DATA>()) Trace("pppoe link: sent outside the session\n");
   if (!session || !buffer || (header_size != 0 && !ours)) {
     return link.device.Transmit(snp, header_size, buffer_size, buffer, source, destination, protocol);
   }

@@ -10,6 +10,14 @@ sys.path.insert(0, str(Path(__file__).resolve().parents[2]))
 from harness.machine import Machine  # noqa: E402 (it needs the project's tools on the path)
 
 
+@pytest.hookimpl(hookwrapper=True)
+def pytest_runtest_makereport(item, call):
+    """Keeps each phase's report on the test, so that the fixture knows whether the test failed."""
+    outcome = yield
+    report = outcome.get_result()
+    setattr(item, f"report_{report.when}", report)
+
+
 @pytest.fixture
 def machine(request, tmp_path):
     board = Machine(tmp_path, request.node.name)
@@ -18,3 +26,6 @@ def machine(request, tmp_path):
         board.check_health()
     finally:
         board.power_off()
+        report = getattr(request.node, "report_call", None)
+        if report is not None and report.failed:
+            board.save_logs()

@@ -353,13 +353,19 @@ class Machine:
         if not self._has_failed and (exception := describe_exception(self.serial)):
             self._fail(exception)
 
+    def save_logs(self) -> tuple[Path, dict[str, str]]:
+        """The debug console, the serial port and QEMU's own log, kept under the build folder for a person to read."""
+        log = images.BUILD_DIR / "machine-failures" / (re.sub(r"\W+", "_", self.name) + ".log")
+        log.parent.mkdir(exist_ok=True)
+        qemu_log = self.folder / "qemu.log"
+        logs = {"trace": self.trace, "serial": self.serial, "QEMU": qemu_log.read_text() if qemu_log.exists() else ""}
+        log.write_text("".join(f"--- {name} ---\n{text}\n" for name, text in logs.items()), "utf-8")
+        return log, logs
+
     def _fail(self, reason: str) -> None:
         self._has_failed = True
         report = [reason]
-        log = images.BUILD_DIR / "machine-failures" / (re.sub(r"\W+", "_", self.name) + ".log")
-        log.parent.mkdir(exist_ok=True)
-        logs = {"trace": self.trace, "serial": self.serial, "QEMU": (self.folder / "qemu.log").read_text()}
-        log.write_text("".join(f"--- {name} ---\n{text}\n" for name, text in logs.items()), "utf-8")
+        log, logs = self.save_logs()
         report.append(f"whole log: {log}")
         if self._qmp and self._process.poll() is None:
             picture = log.with_suffix(".png")

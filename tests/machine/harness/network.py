@@ -456,6 +456,8 @@ ip link set lo up
 ip link set $board up
 ip link set $lan up
 ip address add {PEER_ADDRESS}/{PREFIX_LENGTH} dev $lan
+# As an access provider's, its routes reach beyond the update server: a name server asked at the public address too.
+ip route add default via {SERVER} dev $lan
 echo 1 > /proc/sys/net/ipv4/ip_forward
 pppoe-server -I $board -S {SERVICE_NAME} -C peer -L {PPP_SERVER} -R {PPP_FIRST_CLIENT} -N 4 \\
   -O /etc/ppp/server-options
