@@ -21,9 +21,6 @@ void ExpandSpecialControl(MENU_NODE& body, const ControlPtr& control);
 // template the fresh copies one by one, and leaves `cursor` behind the last one it gave a copy.
 void ExpandSpecialControl(MENU_NODE*& cursor, const ControlPtr& control, const SPECIAL_VARIABLE& entry, bool build);
 
-// Appends a control row for a copy to `body` and returns its help node, which is not appended; null for a subtitle.
-MENU_NODE* BuildSpecialControlNodes(MENU_NODE& body, const ControlPtr& copy);
-
 // Gives a link copy the prompt (and for some kinds the help, package and destination) of its item. `node` is the body
 // list when building, the row when rebinding.
 void SetSpecialControlText(MENU_NODE& node, CONTROL_INFO& copy, bool build);
