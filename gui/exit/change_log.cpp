@@ -185,7 +185,6 @@ void BuildChangeList() {
       if (IsListedSetting(*control)) ListChange(*control);
     }
   }
-  gChangeCount = gChangeLines.size();
 
   // The pending text is what is changed now: a change that was reverted or a list that was cancelled leaves nothing.
   gPendingLog.clear();

@@ -18,7 +18,6 @@ inline constexpr const CHAR16* kFavoritesName = u"MyFav";
 
 // The lines of the last list fill, without two equal ones.
 inline std::vector<std::u16string> gChangeLines;
-inline size_t gChangeCount = 0;
 
 // What the next "Save & reset" writes into "BiosEventLog": a time-stamp line and the change lines, each ended by NUL.
 // Each list fill replaces it, so only what is still changed at the confirmation is logged.

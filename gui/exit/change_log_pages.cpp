@@ -228,7 +228,6 @@ void BuildSaveResetPage() {
 
 void OnChangeListEvent(MENU_ITEM& item, INT32 request) {
   if (request != kFillListTexts) return;
-  gChangeCount = 0;
   BuildChangeList();
   FillList(item, gChangeLines);
   gChangeLines.clear();

@@ -213,8 +213,8 @@ void CarryOutMessageOk(MessageResult result) {
     case MessageResult::RetryPassword: return RetryPassword();
     case MessageResult::Modal:
       EndModalBox(0);
-      // The refresh is to be skipped after a rebinding whose last control stores into a boot or driver deletion
-      // list; nothing records that yet, so the pages are refreshed after every modal box.
+      // Also after the message that tells of a deleted boot or driver option: the deletion makes its rows again
+      // right after, and until then the old rows still hold their own copies, so refreshing them is harmless.
       if (gCurrentPage) RefreshPageControls(*gCurrentPage);
       return ShowCurrentPage();
     case MessageResult::BootNowNotice:

@@ -13,6 +13,7 @@
 #include "gui/menu/engine_pages.h"
 #include "gui/menu/layout.h"
 #include "gui/menu/page_display.h"
+#include "gui/menu/special/special_controls.h"
 #include "gui/menu/tree.h"
 #include "resources/string_ids.h"
 #include "toolkit/core/application.h"
@@ -163,6 +164,8 @@ void FreeAdvancedFrame() {
   for (MENU_NODE& node : gFrameNodes) delete (node.HasItem() ? node.item : nullptr);
   gFrameNodes.clear();
   FreeFrameNodes();
+  // The rows of the special controls hang in the page trees that just went, with the control copies they hold.
+  FreeSpecialRows();
 }
 
 std::vector<MENU_NODE*> TabNodes() {

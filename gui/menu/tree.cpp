@@ -104,14 +104,3 @@ void FreeNodeTree(MENU_NODE* root) {
   root->widget = nullptr;
   root->bare_view = nullptr;
 }
-
-void FreeNodeItems(MENU_NODE* node) {
-  if (!node) return;
-  for (MENU_NODE* child = node->first_child; child;) {
-    MENU_NODE* const next = child->next;
-    FreeNodeItems(child);
-    child = next;
-  }
-  if (node->HasItem() && node->item->subtype == engine_item::kPage) DeleteItem(*node);
-  delete node;
-}

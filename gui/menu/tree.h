@@ -27,5 +27,3 @@ MENU_NODE* FindPageContainer(MENU_NODE* node);
 // Frees the properties, items and item data of a tree whose nodes its page keeps in one block, and forgets the
 // widgets; borrowed items stay. The nodes themselves and their widgets stay (DestroyNodeWidgets releases those).
 void FreeNodeTree(MENU_NODE* root);
-// Frees a tree built node by node with new: children first, each with its properties and, for a page, its item.
-void FreeNodeItems(MENU_NODE* node);

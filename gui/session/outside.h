@@ -1,5 +1,5 @@
-// What the session entry reaches in parts of the setup that are not built yet: the easy page, the favourites and the
-// flash utility. Until they are, driver/absent.cpp stands in for them.
+// What the session entry calls in the easy page, the favourites and the flash utility. The flash utility lies in the
+// update layer above this one, which defines StartQyFlash.
 #pragma once
 
 #include "platform/uefi/base.h"

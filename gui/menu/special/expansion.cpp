@@ -302,10 +302,6 @@ void ExpandSpecialControl(MENU_NODE*& cursor, const ControlPtr& control, const S
   if (!build) cursor = run_end;
 }
 
-MENU_NODE* BuildSpecialControlNodes(MENU_NODE& body, const ControlPtr& copy) {
-  return copy ? BuildRow(body, copy, MarkOf(*copy)) : nullptr;
-}
-
 void SetSpecialControlText(MENU_NODE& node, CONTROL_INFO& copy, bool build) {
   if (build && (!node.HasItem() || node.item->category != ItemCategory::Engine)) return;
   if (copy.type != CONTROL_TYPE_SUBMENU) return;

@@ -13,8 +13,6 @@ inline constexpr UINT16 kEachItem = 0xFFFF;
 // Set when RebindPageNode expanded the templates of a page again, whether their rows were kept or made anew; the page
 // then looks for its return-focus row.
 inline bool gSpecialRowsRebuilt = false;
-// Whether the control that RebindPageNode walked last stores into the boot- or driver-option deletion list.
-inline bool gLastBoundDeleteList = false;
 
 // Appends one control row for each item of the template's list to a page's body list, whose item names the page.
 void ExpandSpecialControl(MENU_NODE& body, const ControlPtr& control);
@@ -22,9 +20,6 @@ void ExpandSpecialControl(MENU_NODE& body, const ControlPtr& control);
 // Building (`build`): the same, under `cursor`. Rebinding: gives the rows from `cursor` on that are copies of this
 // template the fresh copies one by one, and leaves `cursor` behind the last one it gave a copy.
 void ExpandSpecialControl(MENU_NODE*& cursor, const ControlPtr& control, const SPECIAL_VARIABLE& entry, bool build);
-
-// Appends a control row for a copy to `body` and returns its help node, which is not appended; null for a subtitle.
-MENU_NODE* BuildSpecialControlNodes(MENU_NODE& body, const ControlPtr& copy);
 
 // Gives a link copy the prompt (and for some kinds the help, package and destination) of its item. `node` is the body
 // list when building, the row when rebinding.

@@ -3,10 +3,12 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/post_status.h"
 #include "engine/setup_data.h"
 #include "engine/variables/cache.h"
+#include "gui/menu/special/special_rows.h"
 #include "platform/device_path.h"
 #include "platform/uefi/hii_config.h"
 #include "tests/gui/session/card_changed.forms.h"
@@ -286,6 +288,24 @@ TEST_F(OptionDeletion, TheBoardsPagesListOnlyTheOptionsThatAreLeft) {
   EXPECT_THAT(ShownTexts(), testing::IsSupersetOf({"First", "Third", "Fourth"}));
   EXPECT_THAT(ShownTexts(), testing::Not(testing::Contains("Second")));
   Leave();
+}
+
+// The rows made for the boot options, and the copies of the template that they show, go when the setup ends.
+TEST_F(OptionDeletion, TheRowsOfTheBoardsOptionsGoWithTheSetup) {
+  machine.keyboard->Press(key::kDelete);
+  machine.firmware.Start([this] { machine.Post().RunPostFlow(); });
+  Settle();
+  ASSERT_TRUE(gInGraphicalSetup);
+  ClickTab("Boot");
+  ClickRow("Boot Option Priorities");
+  std::vector<std::weak_ptr<CONTROL_INFO>> copies;
+  for (MENU_NODE* row : ShownRows()) {
+    if (const SPECIAL_ROW* special = FindSpecialRow(row)) copies.emplace_back(special->row_item.control);
+  }
+  ASSERT_EQ(copies.size(), 4U);
+
+  Leave();
+  for (const auto& copy : copies) EXPECT_TRUE(copy.expired());
 }
 
 }  // namespace
