@@ -16,6 +16,7 @@
 #include "gui/frame/advanced_frame.h"
 #include "gui/menu/page_display.h"
 #include "gui/menu/refresh.h"
+#include "gui/menu/special/special_controls.h"
 #include "gui/menu/tree.h"
 #include "gui/pages/advanced_frame.h"
 #include "gui/pages/front_pages.h"
@@ -213,9 +214,9 @@ void CarryOutMessageOk(MessageResult result) {
     case MessageResult::RetryPassword: return RetryPassword();
     case MessageResult::Modal:
       EndModalBox(0);
-      // Also after the message that tells of a deleted boot or driver option: the deletion makes its rows again
-      // right after, and until then the old rows still hold their own copies, so refreshing them is harmless.
-      if (gCurrentPage) RefreshPageControls(*gCurrentPage);
+      // After a rebinding whose last control stores into a boot or driver deletion list, the deletion makes its rows
+      // again itself, so they are not refreshed here.
+      if (gCurrentPage && !gLastBoundDeleteList) RefreshPageControls(*gCurrentPage);
       return ShowCurrentPage();
     case MessageResult::BootNowNotice:
       return ShowPage(gFrontPage, gFrontPage && gFrontPage->HasItem() ? gFrontPage->item : nullptr);

@@ -158,6 +158,7 @@ void RebindPageNode(MENU_NODE& page, const PAGE_INFO& info) {
   bool remade = false;
   MENU_NODE* cursor = ControlRowFrom(body->first_child);
   for (const ControlPtr& control : controls) {
+    gLastBoundDeleteList = control->variable == var::kDeleteBootOption || control->variable == var::kDeleteDriverOption;
     if (const SPECIAL_VARIABLE* entry = TemplateEntry(*control)) {
       cursor = ControlRowFrom(ExpandAgain(*body, cursor, control, *entry, templates, remade));
       expanded = true;

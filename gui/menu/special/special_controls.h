@@ -13,6 +13,8 @@ inline constexpr UINT16 kEachItem = 0xFFFF;
 // Set when RebindPageNode expanded the templates of a page again, whether their rows were kept or made anew; the page
 // then looks for its return-focus row.
 inline bool gSpecialRowsRebuilt = false;
+// Whether the control that RebindPageNode walked last stores into the boot- or driver-option deletion list.
+inline bool gLastBoundDeleteList = false;
 
 // Appends one control row for each item of the template's list to a page's body list, whose item names the page.
 void ExpandSpecialControl(MENU_NODE& body, const ControlPtr& control);
