@@ -143,7 +143,7 @@ int main() {
   const Seconds small = Fastest([&bench] { return bench.Download(false); });
   bench.Serve(8 * kMegabyte, false);
   const Seconds large = Fastest([&bench] { return bench.Download(false); });
-  std::printf("download of 8 MB over 1 MB\t%.2f\t10\n", large / small);
+  std::printf("Download of 8 MB against 1 MB\t%.2f\t10\tx 1 MB\n", large / small);
 
   // The same download at the link's rate, in turns with the box and without, so that both see the same machine.
   bench.Serve(8 * kMegabyte, true);
@@ -153,5 +153,5 @@ int main() {
     plain = std::min(plain, bench.Download(false));
     boxed = std::min(boxed, bench.Download(true));
   }
-  std::printf("download of 8 MB with the progress box over without it\t%.2f\t1.5\n", boxed / plain);
+  std::printf("Download of 8 MB with the progress box against without\t%.2f\t1.5\tx without\n", boxed / plain);
 }

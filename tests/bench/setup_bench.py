@@ -122,11 +122,11 @@ def measure() -> list[tuple[str, float, float]]:
         finally:
             machine.power_off()
     return [
-        (f"{name} (reference frames, median of {len(values)})", statistics.median(values) / unit, bound)
+        (f"{name} (median of {len(values)})", statistics.median(values) / unit, bound)
         for name, values, bound in ticks
     ]
 
 
 if __name__ == "__main__":
     for name, figure, bound in measure():
-        print(f"{name}\t{figure}\t{bound}", flush=True)
+        print(f"{name}\t{figure}\t{bound}\treference frames", flush=True)
