@@ -27,7 +27,10 @@ def main() -> int:
     print(row("", "figure", "bound", "unit", ""), flush=True)
     missed = 0
     for source in sorted(HERE.glob("*_bench.*")):
-        run = subprocess.run(command(source), stdout=subprocess.PIPE, text=True)
+        try:
+            run = subprocess.run(command(source), stdout=subprocess.PIPE, text=True)
+        except OSError as error:  # A program that was not built.
+            run = subprocess.CompletedProcess(error.filename, 127, "")
         for line in run.stdout.splitlines():
             name, figure, bound, unit = line.split("\t")
             holds = float(figure) <= float(bound)
