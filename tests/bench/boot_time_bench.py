@@ -38,4 +38,4 @@ def seconds_to_boot(flash: tuple[Path, Path]) -> float:
 if __name__ == "__main__":
     rounds = [(seconds_to_boot(OUR_FLASH), seconds_to_boot(STOCK_FLASH)) for _ in range(ROUNDS)]
     ours, stock = map(statistics.median, zip(*rounds))
-    print(f"Power-on to boot loader, against stock ({ours:.2f} s / {stock:.2f} s)\t{ours / stock}\t{BOUND}")
+    print(f"Power-on to boot loader ({ours:.2f} s, stock {stock:.2f} s)\t{ours / stock}\t{BOUND}\tx stock")

@@ -27,6 +27,9 @@ constexpr size_t kMegabyte = size_t{1} << 20;
 constexpr size_t kChunksPerMillisecond = 1;
 
 constexpr int kRuns = 5;
+// A download of 1 MB takes about 10 ms of the firmware's thread, so a busy machine can lengthen one run by a large
+// part. Both sizes are fetched in turns, and the fastest of many runs counts.
+constexpr int kSizeRuns = 15;
 constexpr char16_t kTitle[] = u"VELK Network";
 constexpr char16_t kText[] = u"Downloading file from the internet...";
 
@@ -38,6 +41,12 @@ Seconds ThreadTime() {
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
   return Seconds(static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9);
 }
+
+// An image and the server's whole response that carries it.
+struct Served {
+  Buffer image;
+  Buffer response;
+};
 
 // Compresses about as well as a flash image does.
 Buffer Image(size_t size) {
@@ -82,14 +91,20 @@ class Bench {
     gDownloadProtocol.Instance = instance;
   }
 
-  // What the server answers with: the whole response at once, or at the link's rate.
-  void Serve(size_t size, bool paced) {
-    image = Image(size);
-    const Buffer archive = MakeZip("TERNA4009.CAP", image);
+  static Served Prepare(size_t size) {
+    Served served{.image = Image(size)};
+    const Buffer archive = MakeZip("TERNA4009.CAP", served.image);
     const std::string header = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(archive.size()) + "\r\n\r\n";
-    response = ToBuffer(ElementBytes(header));
-    response.insert(response.end(), archive.begin(), archive.end());
+    served.response = ToBuffer(ElementBytes(header));
+    served.response.insert(served.response.end(), archive.begin(), archive.end());
+    return served;
+  }
+
+  // What the server answers with from now on: the whole response at once, or at the link's rate.
+  void Serve(const Served& served, bool paced) {
+    current = &served;
     tcp.on_transmit = [this, paced](std::string_view) {
+      const Buffer& response = current->response;
       for (size_t at = 0, n = 0; at < response.size(); at += kChunk, ++n) {
         const Bytes chunk = Bytes(response).subspan(at, std::min(kChunk, response.size() - at));
         if (!paced) {
@@ -116,42 +131,39 @@ class Bench {
       if (box) ShowDownloadProgress(false, kTitle, kText);
       took = ThreadTime() - start;
     });
-    if (EFI_ERROR(status) || !SameBytes(BytesAt(downloaded, length), image)) std::abort();
+    if (EFI_ERROR(status) || !SameBytes(BytesAt(downloaded, length), current->image)) std::abort();
     return took;
   }
 
   SimBoard machine;
   sim::Tcp4Service tcp;
-  Buffer image;
-  Buffer response;
+  const Served* current = nullptr;
 };
-
-// The fastest of a few runs is the one least disturbed by the rest of the machine.
-template <typename Run>
-Seconds Fastest(Run&& run) {
-  Seconds best = std::chrono::hours(1);
-  for (int i = 0; i < kRuns; ++i) best = std::min(best, run());
-  return best;
-}
 
 }  // namespace
 
 int main() {
   Bench bench;
   bench.InSession([&bench] { bench.Connect(); });
-  bench.Serve(kMegabyte, false);
-  const Seconds small = Fastest([&bench] { return bench.Download(false); });
-  bench.Serve(8 * kMegabyte, false);
-  const Seconds large = Fastest([&bench] { return bench.Download(false); });
-  std::printf("download of 8 MB over 1 MB\t%.2f\t10\n", large / small);
+  const Served small = Bench::Prepare(kMegabyte);
+  const Served large = Bench::Prepare(8 * kMegabyte);
+  Seconds small_took = std::chrono::hours(1);
+  Seconds large_took = std::chrono::hours(1);
+  for (int i = 0; i < kSizeRuns; ++i) {
+    bench.Serve(small, false);
+    small_took = std::min(small_took, bench.Download(false));
+    bench.Serve(large, false);
+    large_took = std::min(large_took, bench.Download(false));
+  }
+  std::printf("Download of 8 MB against 1 MB\t%.2f\t10\tx 1 MB\n", large_took / small_took);
 
   // The same download at the link's rate, in turns with the box and without, so that both see the same machine.
-  bench.Serve(8 * kMegabyte, true);
+  bench.Serve(large, true);
   Seconds plain = std::chrono::hours(1);
   Seconds boxed = std::chrono::hours(1);
   for (int i = 0; i < kRuns; ++i) {
     plain = std::min(plain, bench.Download(false));
     boxed = std::min(boxed, bench.Download(true));
   }
-  std::printf("download of 8 MB with the progress box over without it\t%.2f\t1.5\n", boxed / plain);
+  std::printf("Download of 8 MB with the progress box against without\t%.2f\t1.5\tx without\n", boxed / plain);
 }

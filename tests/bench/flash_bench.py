@@ -61,7 +61,7 @@ def measure() -> tuple[int, int]:
 if __name__ == "__main__":
     bare, through_utility = measure()
     print(
-        f"Flash write: the utility's against the bare driver's ({through_utility} ms / {bare} ms)"
-        f"\t{through_utility / max(bare, 1)}\t{BOUND}",
+        f"Flash write through the utility ({through_utility} ms, bare driver {bare} ms)"
+        f"\t{through_utility / max(bare, 1)}\t{BOUND}\tx bare driver",
         flush=True,
     )

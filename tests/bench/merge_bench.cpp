@@ -66,5 +66,5 @@ int main() {
   SimBoard machine({BoardPart::SetupForms});
   machine.PowerOn();
   const double few = MergeSeconds(machine, 500);
-  std::printf("merge of 5,000 questions over 500\t%.2f\t12\n", MergeSeconds(machine, 5000) / few);
+  std::printf("Merge of 5,000 questions against 500\t%.2f\t12\tx 500\n", MergeSeconds(machine, 5000) / few);
 }

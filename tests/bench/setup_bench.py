@@ -22,7 +22,7 @@ REFERENCE_OUTCOME = re.compile(r"^reference frame: (done|failed.*)$", re.MULTILI
 FRAME = r"graphical setup: frame drawn in (\d+) ticks, (\d+) of (\d+) pixels(?:, (\d+) ticks after the key)?(, animating)?$"
 LANGUAGE = "System Language"
 SUBMENU = "Security"  # Just below the language on the start page; it opens a page of its own.
-FOCUS_MOVES = 4
+FOCUS_MOVES = 8
 TAB_KEYS = ["right"] * 3 + ["left"] * 3
 REOPENINGS = 2
 
@@ -122,11 +122,11 @@ def measure() -> list[tuple[str, float, float]]:
         finally:
             machine.power_off()
     return [
-        (f"{name} (reference frames, median of {len(values)})", statistics.median(values) / unit, bound)
+        (f"{name} (median of {len(values)})", statistics.median(values) / unit, bound)
         for name, values, bound in ticks
     ]
 
 
 if __name__ == "__main__":
     for name, figure, bound in measure():
-        print(f"{name}\t{figure}\t{bound}", flush=True)
+        print(f"{name}\t{figure}\t{bound}\treference frames", flush=True)
