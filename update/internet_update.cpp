@@ -143,14 +143,13 @@ std::u16string Text(EFI_STRING_ID id) { return EngineText(id); }
 // network stack's setup stores it.
 EFI_STATUS ReadWhole(const CHAR16* name, const EFI_GUID& guid, size_t size, Buffer& value, UINT32& attributes,
                      bool absent_is_off) {
-  value.assign(size, 0);
-  UINTN read = size;
-  const EFI_STATUS status = gRT->GetVariable(name, &guid, &attributes, &read, value.data());
+  const EFI_STATUS status = ReadVariableInto(name, guid, value, &attributes);
   if (status == EFI_NOT_FOUND && absent_is_off) {
+    value.assign(size, 0);
     attributes = kStoredBootTime;
     return EFI_SUCCESS;
   }
-  if (!EFI_ERROR(status) && read != size) return EFI_BAD_BUFFER_SIZE;
+  if (!EFI_ERROR(status) && value.size() != size) return EFI_BAD_BUFFER_SIZE;
   return status;
 }
 
