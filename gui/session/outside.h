@@ -1,5 +1,5 @@
-// What the session entry reaches in parts of the setup that are not built yet: the easy page, the favourites and the
-// flash utility. Until they are, driver/absent.cpp stands in for them.
+// What the session entry reaches in parts of the setup that keep their own state: the easy page, the favourites and
+// the flash utility.
 #pragma once
 
 #include "platform/uefi/base.h"
