@@ -8,7 +8,6 @@
 #include "platform/protocols/onscreen_keyboard.h"
 #include "platform/uefi/base.h"
 #include "platform/uefi/hii.h"
-#include "platform/uefi/system_table.h"
 
 KeyAction ActionOfKey(const KEY_RECORD& key);
 
@@ -39,6 +38,3 @@ bool TakeOptionChoice(UINT16 index);
 
 // One of the product's own texts (resources/string_ids.h) in the display language; empty when there is none.
 std::u16string ToolkitText(EFI_STRING_ID id);
-
-// 0 is Sunday.
-unsigned DayOfWeek(const EFI_TIME& date);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/calendar.h"
 #include "platform/services.h"
 #include "resources/string_ids.h"
 #include "toolkit/core/screen_scale.h"
@@ -121,7 +122,7 @@ bool CClockDisplay::ReadClock() {
   EFI_TIME time{};
   if (EFI_ERROR(gRT->GetTime(&time, nullptr))) return false;
   time_ = time;
-  weekday_ = DayOfWeek(time_) % std::size(kWeekdays);
+  weekday_ = GetDayOfWeek(time_) % std::size(kWeekdays);
   return true;
 }
 

@@ -2,7 +2,6 @@
 // product's texts come with this driver's file. The trace names each cell and where it lies, for the test to look at.
 #include "tests/toolkit/widget_sheet.h"
 #include "board/events.h"
-#include "engine/calendar.h"
 #include "engine/text/hii_strings.h"
 #include "platform/debug.h"
 #include "platform/owners.h"
@@ -157,7 +156,6 @@ void StopOnScreenKeyboard() {}
 ONSCREEN_KEYBOARD_PROTOCOL* GetOnScreenKeyboard() { return nullptr; }
 bool TakeOptionChoice(UINT16) { return false; }
 std::u16string ToolkitText(EFI_STRING_ID id) { return EngineText(id); }
-unsigned DayOfWeek(const EFI_TIME& date) { return GetDayOfWeek(date); }
 
 EFI_STATUS WidgetSheetEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE*) {
   gImage = image;
