@@ -15,6 +15,7 @@
 #include "gui/exit/change_log.h"
 #include "gui/exit/exit_actions.h"
 #include "gui/exit/outside.h"
+#include "gui/exit/setting_texts.h"
 #include "gui/menu/page_display.h"
 #include "gui/menu/tree.h"
 #include "gui/pages/advanced_frame.h"
