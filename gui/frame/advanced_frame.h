@@ -11,7 +11,8 @@
 // Own ids of the frame's page table that other pages name.
 namespace frame_record {
 inline constexpr UINT32 kRoot = 28672;
-inline constexpr UINT32 kSmallLogo = 28676;  // Left out when the "Setup" variable hides the logo.
+inline constexpr UINT32 kSmallLogo = 28676;         // Left out when the "Setup" variable hides the logo.
+inline constexpr UINT32 kTabPageContainer = 28695;  // The tabs, the shown page and the help line.
 inline constexpr UINT32 kTab = 28697;
 inline constexpr UINT32 kPageBody = 28700;
 }  // namespace frame_record
