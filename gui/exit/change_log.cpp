@@ -112,15 +112,7 @@ bool IsChangeListed(const std::u16string& line) { return std::ranges::find(gChan
 
 void BuildChangeList() {
   gChangeLines.clear();
-  for (PageId id = 0; id < gSetupData.pages.size(); ++id) {
-    const PAGE_INFO* page = GetPageInfo(id);
-    if (!page || !TakesPage(*page)) continue;
-    // A condition may call a driver, which may change the page list: hold each control while it is looked at.
-    const std::vector<ControlPtr> controls = page->controls;
-    for (const ControlPtr& control : controls) {
-      if (IsListedSetting(*control)) ListChange(*control);
-    }
-  }
+  ForEachListedSetting(TakesPage, ListChange);
   gChangeCount = gChangeLines.size();
 
   // The pending text is what is changed now: a change that was reverted or a list that was cancelled leaves nothing.

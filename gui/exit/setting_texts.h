@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/forms/question_options.h"
+#include "engine/setup_data.h"
 #include "gui/menu/menu_types.h"
 #include "platform/bytes.h"
 #include "platform/uefi/system_table.h"
@@ -17,6 +18,20 @@ inline constexpr size_t kMaxLineLength = 99;
 // Whether a question is a setting that the lists of settings name: a one-of, check box, numeric or string that is
 // shown (or only greyed) and not special.
 bool IsListedSetting(const CONTROL_INFO& control);
+
+// Calls `visit` with each listed setting of the pages that `takes_page` accepts, in page order. A condition may call a
+// driver, which may change the page list: each page's controls are held while they are looked at.
+template <typename TakesPage, typename Visit>
+void ForEachListedSetting(TakesPage takes_page, Visit visit) {
+  for (size_t id = 0; id < gSetupData.pages.size(); ++id) {
+    const PAGE_INFO* page = GetPageInfo(id);
+    if (!page || !takes_page(*page)) continue;
+    const std::vector<ControlPtr> controls = page->controls;
+    for (const ControlPtr& control : controls) {
+      if (IsListedSetting(*control)) visit(*control);
+    }
+  }
+}
 // The question's prompt without the blanks around it.
 std::u16string PromptOf(const CONTROL_INFO& control);
 

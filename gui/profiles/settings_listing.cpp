@@ -50,22 +50,15 @@ std::optional<std::u16string> ValueText(const CONTROL_INFO& control, const Value
 
 std::vector<std::u16string> ListCurrentSettings() {
   std::vector<std::u16string> lines;
-  for (PageId id = 0; id < gSetupData.pages.size(); ++id) {
-    const PAGE_INFO* page = GetPageInfo(id);
-    if (!page || !TakesPage(*page)) continue;
-    // A condition may call a driver, which may change the page list: hold each control while it is looked at.
-    const std::vector<ControlPtr> controls = page->controls;
-    for (const ControlPtr& control : controls) {
-      if (!IsListedSetting(*control)) continue;
-      const auto place = GetValuePlace(*control);
-      if (!place || place->width == 0) continue;
-      const auto value = ValueText(*control, *place);
-      if (!value) continue;
-      std::u16string line = Format(u"%s [%s]", PromptOf(*control), *value);
-      if (line.size() > kMaxLineLength) line.resize(kMaxLineLength);
-      lines.push_back(std::move(line));
-    }
-  }
+  ForEachListedSetting(TakesPage, [&lines](const CONTROL_INFO& control) {
+    const auto place = GetValuePlace(control);
+    if (!place || place->width == 0) return;
+    const auto value = ValueText(control, *place);
+    if (!value) return;
+    std::u16string line = Format(u"%s [%s]", PromptOf(control), *value);
+    if (line.size() > kMaxLineLength) line.resize(kMaxLineLength);
+    lines.push_back(std::move(line));
+  });
   return lines;
 }
 
