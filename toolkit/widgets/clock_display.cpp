@@ -170,7 +170,7 @@ void CClockDisplay::OnPointerEnter(const PointerEvent& event) {
   const Ref view = GetView();
   CWidget::OnPointerEnter(event);
   RefreshVisualState();
-  CControl::OnPointerEnter(event);
+  Bubble(PointerAction::Enter, event);
 }
 
 void CClockDisplay::OnPointerLeave(const PointerEvent& event) {
@@ -178,7 +178,7 @@ void CClockDisplay::OnPointerLeave(const PointerEvent& event) {
   const Ref view = GetView();
   CWidget::OnPointerLeave(event);
   RefreshVisualState();
-  CControl::OnPointerLeave(event);
+  Bubble(PointerAction::Leave, event);
 }
 
 bool CClockDisplay::OnKey(KeyAction key) {
