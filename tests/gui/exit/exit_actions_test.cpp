@@ -12,6 +12,7 @@
 #include "engine/variables/defaults.h"
 #include "gui/dialogs/message_box.h"
 #include "gui/dialogs/modal_dialogs.h"
+#include "gui/events/menu_events.h"
 #include "gui/exit/change_log.h"
 #include "gui/exit/exit_actions.h"
 #include "gui/exit/outside.h"
