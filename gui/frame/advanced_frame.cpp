@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/setup_data.h"
+#include "gui/events/menu_events.h"
 #include "gui/frame/frame_looks.h"
 #include "gui/frame/frame_nodes.h"
 #include "gui/frame/neighbours.h"

@@ -124,9 +124,6 @@ void RefreshHardwareMonitorRow(MENU_ITEM& item, const Value* data);
 // pointer event, which the button's own action then ignores.
 bool ShowToolbarTooltip(const Value* hover, EFI_STRING_ID text);
 
-// F7: between the advanced frame and the easy page.
-void OnModeToggleHotKey();
-
 // Gives the focus to the tab of that form, which opens it without a slide.
 void SelectTabByFormId(EFI_FORM_ID form_id);
 
