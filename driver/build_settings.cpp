@@ -1,8 +1,8 @@
 // What distinguishes one release from another.
 
+#include "engine/build_settings.h"
 #include "boot/passwords/system_passwords.h"
 #include "boot/secure_boot.h"
-#include "engine/host.h"
 
 const BuildSettings gBuildSettings = {
     .major_version = 2,

@@ -1,6 +1,5 @@
 // The engine's services to the toolkit.
 
-#include "engine/calendar.h"
 #include "engine/forms/package_changes.h"
 #include "engine/hooks.h"
 #include "engine/text/hii_strings.h"
@@ -11,5 +10,3 @@ KeyAction ActionOfKey(const KEY_RECORD& key) { return MapKeyToActionHook(key); }
 void ApplyFormChanges() { ApplyHiiChanges(); }
 
 std::u16string ToolkitText(EFI_STRING_ID id) { return EngineText(id); }
-
-unsigned DayOfWeek(const EFI_TIME& date) { return GetDayOfWeek(date); }

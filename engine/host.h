@@ -5,32 +5,15 @@
 #include <vector>
 
 #include "engine/records.h"
+#include "engine/variables/option_summary.h"
 #include "platform/bytes.h"
 #include "platform/pixel_image.h"
-
-// From driver/
-
-struct BuildSettings {
-  UINT16 major_version;
-  UINT16 minor_version;
-  UINT16 build_number;
-  UINT16 year;  // One decimal digit to a nibble, because texts print it in hexadecimal.
-};
-extern const BuildSettings gBuildSettings;
 
 // From boot/
 
 void BuildBootHotKeyList();
 
-// What the order questions need to know of a list of load options. It has no options until the list is built.
-struct OptionSummary {
-  struct Option {
-    UINT16 number;
-    UINT32 attributes;
-  };
-  std::vector<Option> options;
-  UINT16 disabled_number = 0xFFFF;  // Stands for "Disabled": no option has it.
-};
+// What the order questions need to know of each list of load options.
 OptionSummary SummarizeBootOptions();
 OptionSummary SummarizeDriverOptions();
 

@@ -2,12 +2,20 @@
 
 #include "platform/services.h"
 
-std::optional<Buffer> ReadVariable(const CHAR16* name, const EFI_GUID& guid, UINT32* attributes) {
+EFI_STATUS ReadVariableInto(const CHAR16* name, const EFI_GUID& guid, Buffer& value, UINT32* attributes) {
+  value.clear();
   UINTN size = 0;
-  if (gRT->GetVariable(name, &guid, nullptr, &size, nullptr) != EFI_BUFFER_TOO_SMALL) return std::nullopt;
-  Buffer value(size);
-  if (EFI_ERROR(gRT->GetVariable(name, &guid, attributes, &size, value.data()))) return std::nullopt;
+  EFI_STATUS status = gRT->GetVariable(name, &guid, nullptr, &size, nullptr);
+  if (status != EFI_BUFFER_TOO_SMALL) return EFI_ERROR(status) ? status : EFI_NOT_FOUND;
   value.resize(size);
+  status = gRT->GetVariable(name, &guid, attributes, &size, value.data());
+  value.resize(EFI_ERROR(status) ? 0 : size);
+  return status;
+}
+
+std::optional<Buffer> ReadVariable(const CHAR16* name, const EFI_GUID& guid, UINT32* attributes) {
+  Buffer value;
+  if (EFI_ERROR(ReadVariableInto(name, guid, value, attributes))) return std::nullopt;
   return value;
 }
 

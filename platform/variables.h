@@ -14,6 +14,9 @@ inline constexpr UINT32 kVolatileRuntime = kVolatileBootTime | EFI_VARIABLE_RUNT
 inline constexpr UINT32 kStoredBootTime = kVolatileBootTime | EFI_VARIABLE_NON_VOLATILE;
 inline constexpr UINT32 kStoredRuntime = kVolatileRuntime | EFI_VARIABLE_NON_VOLATILE;
 
+// Reads the variable's bytes into `value`, and says why when it cannot.
+EFI_STATUS ReadVariableInto(const CHAR16* name, const EFI_GUID& guid, Buffer& value, UINT32* attributes = nullptr);
+
 // The variable's bytes, or nothing when it is absent or unreadable.
 std::optional<Buffer> ReadVariable(const CHAR16* name, const EFI_GUID& guid, UINT32* attributes = nullptr);
 

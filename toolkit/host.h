@@ -8,12 +8,10 @@
 #include "platform/protocols/onscreen_keyboard.h"
 #include "platform/uefi/base.h"
 #include "platform/uefi/hii.h"
-#include "platform/uefi/system_table.h"
 
 KeyAction ActionOfKey(const KEY_RECORD& key);
 
-// The main loop calls these between handlers, where pages and forms can safely be replaced.
-void ShowPendingPage();
+// The main loop calls this between handlers, where forms can safely be replaced.
 void ApplyFormChanges();
 
 // The graphical setup's pages and dialogs, as edit widgets reach them. A page is the setup's own; an item is the user
@@ -40,6 +38,3 @@ bool TakeOptionChoice(UINT16 index);
 
 // One of the product's own texts (resources/string_ids.h) in the display language; empty when there is none.
 std::u16string ToolkitText(EFI_STRING_ID id);
-
-// 0 is Sunday.
-unsigned DayOfWeek(const EFI_TIME& date);

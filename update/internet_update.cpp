@@ -139,23 +139,17 @@ DownloadProgress gProgress;
 
 std::u16string Text(EFI_STRING_ID id) { return EngineText(id); }
 
-bool IsNetworkStackOn(Bytes stack, Bytes setup) {
-  return stack[0] == kNetworkStackOn &&
-         setup[offsetof(SETUP_VARIABLE, network_roms)] == static_cast<UINT8>(OptionRomPolicy::UefiFirst);
-}
-
 // Reads a variable of exactly `size` bytes. A missing "NetworkStackVar" reads as a switch that is off, stored as the
 // network stack's setup stores it.
 EFI_STATUS ReadWhole(const CHAR16* name, const EFI_GUID& guid, size_t size, Buffer& value, UINT32& attributes,
                      bool absent_is_off) {
-  value.assign(size, 0);
-  UINTN read = size;
-  const EFI_STATUS status = gRT->GetVariable(name, &guid, &attributes, &read, value.data());
+  const EFI_STATUS status = ReadVariableInto(name, guid, value, &attributes);
   if (status == EFI_NOT_FOUND && absent_is_off) {
+    value.assign(size, 0);
     attributes = kStoredBootTime;
     return EFI_SUCCESS;
   }
-  if (!EFI_ERROR(status) && read != size) return EFI_BAD_BUFFER_SIZE;
+  if (!EFI_ERROR(status) && value.size() != size) return EFI_BAD_BUFFER_SIZE;
   return status;
 }
 
@@ -467,7 +461,7 @@ bool EnsureNetworkStackEnabled() {
     Trace("Internet update: network stack settings unreadable = %r\n", status);
     return false;
   }
-  if (IsNetworkStackOn(stack, setup)) return true;
+  if (NetworkStackOn(stack, setup)) return true;
 
   // A refusal leaves the user on the page that asked, where the question found him.
   MENU_NODE* const asking_page = gShownPage;

@@ -1,7 +1,5 @@
 #include "board/boot_manager/devices.h"
 
-#include <cstddef>
-
 #include "platform/debug.h"
 #include "platform/services.h"
 #include "platform/uefi/bds.h"
@@ -36,10 +34,7 @@ void JoinConsole(const EFI_GUID& protocol, const EFI_GUID& tag) {
 bool NetworkStackEnabled() {
   const auto stack = ReadVariable(kNetworkStackName, kNetworkStackGuid);
   const auto setup = ReadVariable(kSetupVariableName, kSetupVariableGuid);
-  if (!stack || !setup) return false;
-  const auto enabled = ReadAt<UINT8>(*stack, offsetof(NETWORK_STACK_VARIABLE, enabled));
-  const auto roms = ReadAt<OptionRomPolicy>(*setup, offsetof(SETUP_VARIABLE, network_roms));
-  return enabled == kNetworkStackOn && roms == OptionRomPolicy::UefiFirst;
+  return stack && setup && NetworkStackOn(*stack, *setup);
 }
 
 bool IsNetworkController(EFI_HANDLE device) {

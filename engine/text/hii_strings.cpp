@@ -1,6 +1,8 @@
 #include "engine/text/hii_strings.h"
 
-#include "engine/host.h"
+#include <span>
+
+#include "engine/build_settings.h"
 #include "engine/text/language.h"
 #include "platform/print.h"
 #include "platform/services.h"

@@ -5,7 +5,8 @@
 #include <optional>
 #include <span>
 
-#include "engine/host.h"
+#include "engine/variables/option_summary.h"
+#include "platform/bytes.h"
 
 // Carries out the choice of `choice` for a slot so that no number appears twice: it trades places with the number that
 // was there, joins the end of the enabled slots, or, being `disabled`, closes the gap. `slot` must lie within `order`.

@@ -80,6 +80,7 @@ void BuildMessageBoxPage();
 // Frees the page's nodes and widgets.
 void FreeMessageBoxPage();
 
-// The button handlers that decide what a result code does (the exit actions).
+// The button handlers that decide what a result code does (the exit actions); they do nothing for kNoItem. The result
+// code is the one that FillMessageBoxPage stored in the button's item (MessageBoxResultCode).
 void OnMessageBoxOk(MENU_ITEM& item, const Value* data);
 void OnMessageBoxCancel(MENU_ITEM& item, const Value* data);

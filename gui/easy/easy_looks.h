@@ -7,16 +7,16 @@
 #include "toolkit/widgets/button.h"
 
 namespace easy_look {
-inline constexpr UINT32 kScreen = 0xff081015;
+inline constexpr UINT32 kScreen = frame_look::kScreen;
 inline constexpr UINT32 kPanel = 0xcc0c1a20;  // Behind each section, over the frame's background.
 inline constexpr UINT32 kTitle = kAccent;
-inline constexpr UINT32 kText = 0xffe6f4f7;
-inline constexpr UINT32 kQuietText = 0xff8fa3ad;
-inline constexpr UINT32 kDisabledText = 0xff56656d;
-inline constexpr UINT32 kButtonHot = 0xff12303a;
+inline constexpr UINT32 kText = frame_look::kText;
+inline constexpr UINT32 kQuietText = frame_look::kQuietText;
+inline constexpr UINT32 kDisabledText = frame_look::kDisabledText;
+inline constexpr UINT32 kButtonHot = frame_look::kHotRow;
 inline constexpr UINT32 kEntry = 0xff101c22;
 inline constexpr UINT32 kEntryHover = 0xff1f3a46;
-inline constexpr UINT32 kEntryFocusedText = 0xff06141a;
+inline constexpr UINT32 kEntryFocusedText = frame_look::kOnAccentText;
 inline constexpr UINT32 kSoftAccent = 0xcc1cecfe;
 }  // namespace easy_look
 

@@ -14,6 +14,7 @@
 #include "engine/variables/cache.h"
 #include "gui/dialogs/message_box.h"
 #include "gui/exit/outside.h"
+#include "gui/exit/setting_texts.h"
 #include "gui/menu/engine_pages.h"
 #include "gui/menu/page_display.h"
 #include "gui/menu/tree.h"
@@ -33,13 +34,6 @@ constexpr EFI_GUID kSecondSetupFormsetGuid = Guid("B04535E3-3004-4946-9EB7-14942
 constexpr EFI_FORM_ID kListedPlatformForm = 0x7000;
 // Pages whose questions are bookkeeping rather than settings.
 constexpr EFI_FORM_ID kUnlistedForms[] = {10075, 10005, 10074, 10039, 10025, 10022, 10023, 10024, 10251, 10267};
-// The special-condition value of a control that has none.
-constexpr UINT16 kNoSpecialCondition = 0xFFFE;
-// A line is cut to the characters that fit a 100-character buffer with its terminator.
-constexpr size_t kMaxLineLength = 99;
-
-constexpr UINT8 kNumericFlagsOffset = offsetof(EFI_IFR_NUMERIC, Flags);
-
 bool TakesPage(const PAGE_INFO& page) {
   if (!page.IsLive() || page.form_id == 0) return false;
   if ((page.flags & PAGE_FLAG_FOREIGN) && page.form_id != kListedPlatformForm) return false;
@@ -49,13 +43,6 @@ bool TakesPage(const PAGE_INFO& page) {
   return std::ranges::find(kUnlistedForms, page.form_id) == std::end(kUnlistedForms);
 }
 
-std::u16string AsText(Bytes value) {
-  const std::vector<CHAR16> characters = ReadArray<CHAR16>(value);
-  std::u16string text(characters.begin(), characters.end());
-  text.resize(std::min(text.find(u'\0'), text.size()));
-  return text;
-}
-
 // The bytes that the question had at the first entry into the graphical setup; zeros where that copy has none.
 Buffer SessionStartValue(const ValuePlace& place) {
   Buffer value(place.width);
@@ -63,12 +50,6 @@ Buffer SessionStartValue(const ValuePlace& place) {
   const Buffer& start = gSessionStartValues[place.variable];
   for (size_t i = 0; i < place.width && place.offset + i < start.size(); ++i) value[i] = start[place.offset + i];
   return value;
-}
-
-bool ShowsHexadecimal(const CONTROL_INFO& control) {
-  const Bytes opcode = control.Opcode();
-  return opcode.size() > kNumericFlagsOffset &&
-         (opcode[kNumericFlagsOffset] & EFI_IFR_DISPLAY) == EFI_IFR_DISPLAY_UINT_HEX;
 }
 
 std::u16string OptionText(const IfrOptionList& list, UINT16 index) {
@@ -89,8 +70,7 @@ std::optional<ValueTexts> DescribeChange(const CONTROL_INFO& control, const Valu
     case CONTROL_TYPE_CHECKBOX: {
       const IfrOptionList list = GetIfrOptionList(control);
       if (list.options.empty()) return std::nullopt;
-      std::vector<UINT64> values;
-      for (const IfrOption& option : list.options) values.push_back(option.value);
+      const std::vector<UINT64> values = OptionValues(list);
       const auto old_at = std::ranges::find(values, StoredNumber(before));
       const UINT16 old_index = old_at == values.end() ? 0 : static_cast<UINT16>(old_at - values.begin());
       return ValueTexts{OptionText(list, old_index), OptionText(list, FindOptionIndex(control, values))};
@@ -99,15 +79,8 @@ std::optional<ValueTexts> DescribeChange(const CONTROL_INFO& control, const Valu
       const UINT8 base = ShowsHexadecimal(control) ? 16 : 10;
       return ValueTexts{FormatNumericValue(base, StoredNumber(before)), FormatNumericValue(base, StoredNumber(now))};
     }
-    default: return ValueTexts{AsText(before), AsText(now)};
+    default: return ValueTexts{StoredText(before), StoredText(now)};
   }
-}
-
-std::u16string PromptOf(const CONTROL_INFO& control) {
-  std::u16string prompt = GetHiiString(control.hii_handle, control.prompt_id).value_or(u"");
-  prompt.erase(prompt.find_last_not_of(u' ') + 1);
-  TrimLeadingBlanks(prompt);
-  return prompt;
 }
 
 void ListChange(const CONTROL_INFO& control) {
@@ -125,8 +98,7 @@ void ListChange(const CONTROL_INFO& control) {
 std::u16string TimeStampLine() {
   EFI_TIME now{};
   if (EFI_ERROR(gRT->GetTime(&now, nullptr))) now = {};
-  return FormatList(u"[%02d/%02d/%02d %02d:%02d:%02d]",
-                    {now.Year, now.Month, now.Day, now.Hour, now.Minute, now.Second});
+  return TimeStampText(now);
 }
 
 void AppendLine(std::u16string& log, std::u16string_view line) {
@@ -136,55 +108,11 @@ void AppendLine(std::u16string& log, std::u16string_view line) {
 
 }  // namespace
 
-bool IsListedSetting(const CONTROL_INFO& control) {
-  switch (control.type) {
-    case CONTROL_TYPE_ONE_OF:
-    case CONTROL_TYPE_CHECKBOX:
-    case CONTROL_TYPE_NUMERIC:
-    case CONTROL_TYPE_STRING: break;
-    default: return false;
-  }
-  if (!control.Condition().empty()) {
-    const CONTROL_CONDITION condition = CheckControlCondition(control);
-    if (condition != COND_NONE && condition != COND_GRAYOUT) return false;
-  }
-  return GetSpecialConditionValue(control) == kNoSpecialCondition;
-}
-
-UINT64 StoredNumber(Bytes value) {
-  UINT64 number = 0;
-  for (size_t i = std::min<size_t>(value.size(), sizeof(number)); i-- > 0;) number = number << 8 | value[i];
-  return number;
-}
-
-UINT16 FindOptionIndex(const CONTROL_INFO& control, std::span<const UINT64> values) {
-  const auto place = GetValuePlace(control);
-  if (!place) return 0;
-  Buffer now(place->width);
-  if (EFI_ERROR(GetVariableValue(place->variable, place->offset, now))) return 0;
-  const auto found = std::ranges::find(values, StoredNumber(now));
-  return found == values.end() ? 0 : static_cast<UINT16>(found - values.begin());
-}
-
-std::u16string FormatNumericValue(UINT8 base, UINT64 value) {
-  return FormatList(base == 16 ? u"%lx" : u"%ld", {value});
-}
-
-void TrimLeadingBlanks(std::u16string& text) { text.erase(0, std::min(text.find_first_not_of(u' '), text.size())); }
-
 bool IsChangeListed(const std::u16string& line) { return std::ranges::find(gChangeLines, line) != gChangeLines.end(); }
 
 void BuildChangeList() {
   gChangeLines.clear();
-  for (PageId id = 0; id < gSetupData.pages.size(); ++id) {
-    const PAGE_INFO* page = GetPageInfo(id);
-    if (!page || !TakesPage(*page)) continue;
-    // A condition may call a driver, which may change the page list: hold each control while it is looked at.
-    const std::vector<ControlPtr> controls = page->controls;
-    for (const ControlPtr& control : controls) {
-      if (IsListedSetting(*control)) ListChange(*control);
-    }
-  }
+  ForEachListedSetting(TakesPage, ListChange);
 
   // The pending text is what is changed now: a change that was reverted or a list that was cancelled leaves nothing.
   gPendingLog.clear();

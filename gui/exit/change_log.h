@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include <span>
-
 #include "engine/records.h"
 #include "gui/menu/menu_types.h"
 
@@ -46,16 +44,6 @@ void OnLastModifiedButton(MENU_ITEM& item, const Value* data);
 void BuildLastModifiedPage();
 void OnLastModifiedListEvent(MENU_ITEM& item, INT32 request);
 
-// The index of the control's working value among `values`, 0 when it is none of them.
-UINT16 FindOptionIndex(const CONTROL_INFO& control, std::span<const UINT64> values);
-// "%x" for base 16, "%d" for any other.
-std::u16string FormatNumericValue(UINT8 base, UINT64 value);
-void TrimLeadingBlanks(std::u16string& text);
-// Whether a question is a setting that the lists of settings name: a one-of, check box, numeric or string that is
-// shown (or only greyed) and not special.
-bool IsListedSetting(const CONTROL_INFO& control);
-// A stored value as a number, least significant byte first, of at most eight bytes.
-UINT64 StoredNumber(Bytes value);
 bool IsChangeListed(const std::u16string& line);
 
 // The lines of a "BiosEventLog" value: each up to its NUL, and never past the value's end.

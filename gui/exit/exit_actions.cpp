@@ -1,6 +1,8 @@
 #include "gui/exit/exit_actions.h"
 
+#include "engine/host.h"
 #include "gui/dialogs/message_box.h"
+#include "gui/events/menu_events.h"
 #include "gui/exit/outside.h"
 #include "gui/menu/page_display.h"
 #include "gui/menu/refresh.h"

@@ -41,11 +41,9 @@ extern const EXIT_ACTION_ENTRY gExitActionTable[];
 // The handler of the exit action `id`; null when the table has none.
 auto FindExitAction(UINT64 id) -> void (*)();
 
-// Each only shows its confirmation (nothing when the message-box page does not exist) and returns at once. The engine
-// calls the first three for a driver's action requests RESET, SUBMIT and EXIT (engine/host.h).
-void ConfirmSaveAndExit();
-void ConfirmExitWithoutSaving();
-void ConfirmResetWithoutSaving();
+// Each only shows its confirmation (nothing when the message-box page does not exist) and returns at once; so do
+// ConfirmSaveAndExit, ConfirmExitWithoutSaving and ConfirmResetWithoutSaving, which the engine asks for on a driver's
+// action requests SUBMIT, EXIT and RESET (engine/host.h).
 void ConfirmSaveSetupValues();
 void ConfirmLoadPreviousValues();
 void ConfirmLoadOptimizedDefaults();
@@ -55,17 +53,8 @@ void ConfirmRestoreUserDefaults();
 // The "Save & reset" page with the list of changes, focused on its Ok button.
 void ShowSaveAndResetPage();
 
-// The rows of the hot-key table that the exit actions own.
-void OnGeneralHelpHotKey();        // F1
-void OnPreviousValuesHotKey();     // F2
-void OnOptimizedDefaultsHotKey();  // F5
-void OnSaveAndResetHotKey();       // F10
-void OnEscapeHotKey();             // Esc
-
-// The item callbacks of the message box's Ok and Cancel buttons; they do nothing for kNoItem. The result code is the
-// one that FillMessageBoxPage stored in the button's item (MessageBoxResultCode).
-void OnMessageBoxOk(MENU_ITEM& item, const Value* data);
-void OnMessageBoxCancel(MENU_ITEM& item, const Value* data);
+// The exit actions also own the hot keys F1, F2, F5, F10 and Esc (gui/events/menu_events.h) and the message box's
+// buttons (gui/dialogs/message_box.h).
 
 // What the buttons do for a result code, whichever button item carried it.
 void CarryOutMessageOk(MessageResult result);

@@ -21,29 +21,6 @@ constexpr size_t kCpu = 0;
 constexpr size_t kChassis = 1;
 constexpr UINT32 kFanIds[2] = {kCpuFanId, kChassisFanId};
 
-// One fan's part of the fan settings.
-struct FanFields {
-  FanControl control;
-  UINT8 mode;
-  UINT8 upper_temperature;
-  UINT8 upper_duty;
-  const UINT8* middle_temperature;
-  const UINT8* middle_duty;
-  const UINT8* lower_temperature;
-  const UINT8* lower_duty;
-};
-
-FanFields FieldsOf(const FAN_SETTINGS_VARIABLE& s, size_t fan) {
-  if (fan == kCpu) {
-    return {s.cpu_control,           s.cpu_profile_mode,       s.cpu_upper_temperature,
-            s.cpu_upper_duty,        s.cpu_middle_temperature, s.cpu_middle_duty,
-            s.cpu_lower_temperature, s.cpu_lower_duty};
-  }
-  return {s.chassis_control,           s.chassis_profile_mode,       s.chassis_upper_temperature,
-          s.chassis_upper_duty,        s.chassis_middle_temperature, s.chassis_middle_duty,
-          s.chassis_lower_temperature, s.chassis_lower_duty};
-}
-
 // KFan's control byte: 0 and 1 leave the choice to the chip's own report of the fan.
 bool DrivenByVoltage(FanControl control, std::optional<UINT8> reported_dc) {
   if (control == FanControl::Voltage) return true;
@@ -60,7 +37,7 @@ FAN_CURVE FullSpeedCurve() {
 }
 
 void MakeProfile(FAN_PROFILE& p, const FAN_INPUTS& in, size_t fan, size_t drive, bool selected) {
-  const FanFields fields = FieldsOf(in.settings, fan);
+  const auto fields = FanFieldsOf(in.settings, fan);
   p.fan_id = kFanIds[fan];
   p.mode = fields.control != FanControl::FullSpeed ? fields.mode : kFanFullSpeed;
   p.control_variant = kFanAsConfigured;
@@ -191,7 +168,7 @@ void MakeFanProfiles(FAN_PROFILE_SET& set, const FAN_INPUTS& in) {
       in.features ? std::optional<UINT8>(in.features->cpu_fan_dc) : std::nullopt,
       in.features ? std::optional<UINT8>(in.features->chassis_fan_dc) : std::nullopt};
   for (size_t fan = 0; fan < 2; ++fan) {
-    const bool dc = DrivenByVoltage(FieldsOf(in.settings, fan).control, reported[fan]);
+    const bool dc = DrivenByVoltage(FanFieldsOf(in.settings, fan).control, reported[fan]);
     set.dc[fan] = dc;
     for (size_t drive = kPwm; drive <= kDc; ++drive) {
       MakeProfile(set.stored[fan][drive], in, fan, drive, (drive == kDc) == dc);

@@ -35,30 +35,7 @@ std::optional<size_t> FanIndex(UINT32 fan_id) {
   return std::nullopt;
 }
 
-// One fan's part of the fan settings, to be written.
-struct FanSettingFields {
-  FanControl& control;
-  UINT8& mode;
-  UINT8& upper_temperature;
-  UINT8& upper_duty;
-  UINT8* middle_temperature;
-  UINT8* middle_duty;
-  UINT8* lower_temperature;
-  UINT8* lower_duty;
-};
-
-FanSettingFields FieldsOf(FAN_SETTINGS_VARIABLE& s, size_t fan) {
-  if (fan == 0) {
-    return {s.cpu_control,           s.cpu_profile_mode,       s.cpu_upper_temperature,
-            s.cpu_upper_duty,        s.cpu_middle_temperature, s.cpu_middle_duty,
-            s.cpu_lower_temperature, s.cpu_lower_duty};
-  }
-  return {s.chassis_control,           s.chassis_profile_mode,       s.chassis_upper_temperature,
-          s.chassis_upper_duty,        s.chassis_middle_temperature, s.chassis_middle_duty,
-          s.chassis_lower_temperature, s.chassis_lower_duty};
-}
-
-void StoreManualCurve(FanSettingFields fields, size_t drive, const FAN_CURVE& curve) {
+void StoreManualCurve(FanSettingFields<FAN_SETTINGS_VARIABLE> fields, size_t drive, const FAN_CURVE& curve) {
   fields.mode = kFanManual;
   fields.lower_temperature[drive] = static_cast<UINT8>(curve.temperature[1]);
   fields.middle_temperature[drive] = static_cast<UINT8>(curve.temperature[2]);
@@ -106,7 +83,7 @@ void ApplyFanSetting(UINT32 fan_id, UINT32 mode, const UINT32 points[10], UINT32
   const MutableBytes stored_settings = WorkingCopy(kFanSettingsName, kFanSettingsGuid);
   if (!fan || !gProfilesBuilt || stored_settings.size() < sizeof(FAN_SETTINGS_VARIABLE)) return;
   auto& settings = *reinterpret_cast<FAN_SETTINGS_VARIABLE*>(stored_settings.data());
-  const FanSettingFields fields = FieldsOf(settings, *fan);
+  const auto fields = FanFieldsOf(settings, *fan);
   HARDWARE_MONITOR_PROTOCOL* chip = LocateProtocol<HARDWARE_MONITOR_PROTOCOL>();
 
   // "As configured" is the drive that the profiles were built for; a pulse-width fan then takes three points.

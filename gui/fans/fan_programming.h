@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <type_traits>
 
 #include "gui/fans/fan_profiles.h"
 #include "platform/bytes.h"
@@ -23,6 +24,35 @@ struct FAN_INPUTS {
 // The calibration and the chip's features count only when they have exactly their size.
 std::optional<FAN_INPUTS> ReadFanInputs(Bytes settings, Bytes config, std::optional<Bytes> calibration_data,
                                         std::optional<Bytes> calibration_flag, std::optional<Bytes> features);
+
+// One fan's part of the fan settings (fan 0 the CPU's, 1 the chassis'), read from a const variable or written to a
+// working one. The middle and lower points have one entry for each drive, pulse width first.
+template <typename Settings>
+struct FanSettingFields {
+  template <typename T>
+  using Field = std::conditional_t<std::is_const_v<Settings>, const T, T>;
+  Field<FanControl>& control;
+  Field<UINT8>& mode;
+  Field<UINT8>& upper_temperature;
+  Field<UINT8>& upper_duty;
+  Field<UINT8>* middle_temperature;
+  Field<UINT8>* middle_duty;
+  Field<UINT8>* lower_temperature;
+  Field<UINT8>* lower_duty;
+};
+
+template <typename Settings>
+  requires std::is_same_v<std::remove_const_t<Settings>, FAN_SETTINGS_VARIABLE>
+FanSettingFields<Settings> FanFieldsOf(Settings& s, size_t fan) {
+  if (fan == 0) {
+    return {s.cpu_control,           s.cpu_profile_mode,       s.cpu_upper_temperature,
+            s.cpu_upper_duty,        s.cpu_middle_temperature, s.cpu_middle_duty,
+            s.cpu_lower_temperature, s.cpu_lower_duty};
+  }
+  return {s.chassis_control,           s.chassis_profile_mode,       s.chassis_upper_temperature,
+          s.chassis_upper_duty,        s.chassis_middle_temperature, s.chassis_middle_duty,
+          s.chassis_lower_temperature, s.chassis_lower_duty};
+}
 
 // The four stored profiles (CPU PWM, CPU DC, chassis PWM, chassis DC) and the two active ones.
 struct FAN_PROFILE_SET {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/setup_data.h"
+#include "gui/events/menu_events.h"
 #include "gui/frame/frame_looks.h"
 #include "gui/frame/frame_nodes.h"
 #include "gui/frame/neighbours.h"
@@ -38,7 +39,7 @@ constexpr std::array kFrameTable = std::to_array<PAGE_RECORD>({
     {nullptr, 0, {}, Image, 28672, frame_record::kSmallLogo, 30724},
     {nullptr, 0, {}, Image, 28672, 28677, 30725},
     {nullptr, str::kVersionLine, kText, Label, 28672, 28678, 30726},
-    {nullptr, 0, {}, SetupPageContainer, 28672, 28695, frame_key::kTabPageContainer},
+    {nullptr, 0, {}, SetupPageContainer, 28672, frame_record::kTabPageContainer, frame_key::kTabPageContainer},
     {nullptr, 0, {}, HorizontalList, 28695, 28696, frame_key::kTabBar},
     {nullptr, 0, {}, PageContainer, 28695, 28698, frame_key::kPageList},
     {nullptr, 0, {}, Image, 28695, 28702, 30752},
@@ -72,7 +73,7 @@ ItemSubtype FrameSubtype(UINT32 own_id) {
     case 28672: return graphical_item::kBackNavigation;
     case 28678:
     case 28708: return graphical_item::kTitleText;
-    case 28695:
+    case frame_record::kTabPageContainer:
     case 28698: return frame_item::kTabPageContainer;
     case 28696: return frame_item::kTabBar;
     case 28681:
@@ -99,7 +100,9 @@ PageItemChoice FrameItemFor(const PAGE_RECORD& record) {
 
 std::vector<MENU_NODE> gFrameNodes;
 
-bool IsInteractiveRecord(UINT32 own_id) { return own_id == frame_record::kRoot || own_id == 28695; }
+bool IsInteractiveRecord(UINT32 own_id) {
+  return own_id == frame_record::kRoot || own_id == frame_record::kTabPageContainer;
+}
 
 void BuildSkeleton() {
   std::array<PAGE_RECORD, kFrameTable.size()> table = kFrameTable;

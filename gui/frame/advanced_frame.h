@@ -11,7 +11,8 @@
 // Own ids of the frame's page table that other pages name.
 namespace frame_record {
 inline constexpr UINT32 kRoot = 28672;
-inline constexpr UINT32 kSmallLogo = 28676;  // Left out when the "Setup" variable hides the logo.
+inline constexpr UINT32 kSmallLogo = 28676;         // Left out when the "Setup" variable hides the logo.
+inline constexpr UINT32 kTabPageContainer = 28695;  // The tabs, the shown page and the help line.
 inline constexpr UINT32 kTab = 28697;
 inline constexpr UINT32 kPageBody = 28700;
 }  // namespace frame_record
@@ -122,9 +123,6 @@ void RefreshHardwareMonitorRow(MENU_ITEM& item, const Value* data);
 // The tooltip of a toolbar button: shown near the pointer on entering, sent back on leaving. True when `hover` was a
 // pointer event, which the button's own action then ignores.
 bool ShowToolbarTooltip(const Value* hover, EFI_STRING_ID text);
-
-// F7: between the advanced frame and the easy page.
-void OnModeToggleHotKey();
 
 // Gives the focus to the tab of that form, which opens it without a slide.
 void SelectTabByFormId(EFI_FORM_ID form_id);

@@ -6,8 +6,20 @@
 #include "gui/menu/menu_types.h"
 
 inline constexpr UINT32 kAccent = 0xff1cecfe;
+
+// The theme's colours that the frame's looks repeat.
+namespace frame_look {
+inline constexpr UINT32 kScreen = 0xff081015;         // Behind everything.
+inline constexpr UINT32 kText = 0xffe6f4f7;           // Prompts and values.
+inline constexpr UINT32 kQuietText = 0xff8fa3ad;      // What is there to read but not to act on.
+inline constexpr UINT32 kDisabledText = 0xff56656d;   // Greyed questions.
+inline constexpr UINT32 kHotRow = 0xff12303a;         // Behind a focused or pointed-at row.
+inline constexpr UINT32 kOnAccentText = 0xff06141a;   // Text on the accent colour.
+inline constexpr UINT32 kPointedAtText = 0xffffffff;  // Text under the pointer.
+}  // namespace frame_look
+
 // The tabs at rest, and the tab of the shown page.
-inline constexpr UINT32 kTabTextColor = 0xff8fa3ad;
+inline constexpr UINT32 kTabTextColor = frame_look::kQuietText;
 inline constexpr UINT32 kShownTabBackground = 0xff0f2a33;
 
 // The tooltip of a toolbar button.

@@ -9,8 +9,6 @@ void OnFavoritesButton(MENU_ITEM& item, const Value* hover);
 void OnFanButton(MENU_ITEM& item, const Value* hover);
 void OnLastModifiedButton(MENU_ITEM& item, const Value* data);
 void FavoritesTabSelected(MENU_ITEM& tab, const Value* data);
-// The box with the list of hot keys.
-void OnGeneralHelpHotKey();
 // Between the advanced frame and the easy page; the easy page builds itself on first use.
 void ShowEasyPage();
 void ShowAdvancedMode();

@@ -89,7 +89,8 @@ void RefreshControlRow(MENU_NODE& row, bool with_prompts) {
     if (!child->HasItem()) continue;
     MENU_ITEM& item = *child->item;
     const bool is_value = item.subtype == engine_item::kValue;
-    if (!is_value && !(with_prompts && item.subtype == engine_item::kPrompt)) continue;
+    const bool is_shown_prompt = with_prompts && item.subtype == engine_item::kPrompt;
+    if (!is_value && !is_shown_prompt) continue;
     Value value = GetItemValue(item);
     if (std::holds_alternative<std::monostate>(value)) continue;
     if (!SameValue(value, item.value)) {

@@ -11,7 +11,7 @@
 #include "engine/values/questions.h"
 #include "engine/values/special_controls.h"
 #include "engine/variables/cache.h"
-#include "gui/exit/change_log.h"
+#include "gui/exit/setting_texts.h"
 #include "gui/menu/engine_pages.h"
 #include "platform/print.h"
 
@@ -20,11 +20,8 @@ namespace {
 // Pages whose questions are bookkeeping or actions rather than settings.
 constexpr std::array<EFI_FORM_ID, 13> kUnlistedForms = {10075, 10005, 10074, 10039, 10025, 10022, 10023,
                                                         10024, 10251, 10267, 10026, 10027, 10477};
-// Each line fits a buffer of 100 characters with its terminator.
-constexpr size_t kMaxLineLength = 99;
 constexpr char16_t kByteOrderMark = 0xFEFF;
 constexpr std::u16string_view kLineEnd = u"\r\n";
-constexpr UINT8 kNumericFlagsOffset = offsetof(EFI_IFR_NUMERIC, Flags);
 
 bool TakesPage(const PAGE_INFO& page) {
   if (!page.IsLive() || page.form_id == 0 || (page.flags & PAGE_FLAG_FOREIGN)) return false;
@@ -33,70 +30,42 @@ bool TakesPage(const PAGE_INFO& page) {
   return std::ranges::find(kUnlistedForms, page.form_id) == kUnlistedForms.end();
 }
 
-bool ShowsHexadecimal(const CONTROL_INFO& control) {
-  const Bytes opcode = control.Opcode();
-  return opcode.size() > kNumericFlagsOffset &&
-         (opcode[kNumericFlagsOffset] & EFI_IFR_DISPLAY) == EFI_IFR_DISPLAY_UINT_HEX;
-}
-
 std::optional<std::u16string> ValueText(const CONTROL_INFO& control, const ValuePlace& place) {
   switch (control.type) {
     case CONTROL_TYPE_ONE_OF:
     case CONTROL_TYPE_CHECKBOX: {
       const IfrOptionList list = GetIfrOptionList(control);
       if (list.options.empty()) return std::nullopt;
-      std::vector<UINT64> values;
-      for (const IfrOption& option : list.options) values.push_back(option.value);
-      const IfrOption& chosen = list.options[FindOptionIndex(control, values)];
+      const IfrOption& chosen = list.options[FindOptionIndex(control, OptionValues(list))];
       return StripAnsiEscapes(GetHiiString(list.package, chosen.text_id).value_or(u""));
     }
     case CONTROL_TYPE_NUMERIC:
       return FormatNumericValue(ShowsHexadecimal(control) ? 16 : 10, StoredNumber(GetCachedValue(place)));
-    default: {
-      // A string is listed up to its terminator, and never past the room that the question gives it.
-      const std::vector<CHAR16> characters = ReadArray<CHAR16>(GetCachedValue(place));
-      std::u16string text(characters.begin(), characters.end());
-      text.resize(std::min(text.find(u'\0'), text.size()));
-      return StripAnsiEscapes(text);
-    }
+    // A string is listed up to its terminator, and never past the room that the question gives it.
+    default: return StripAnsiEscapes(StoredText(GetCachedValue(place)));
   }
-}
-
-std::u16string PromptOf(const CONTROL_INFO& control) {
-  std::u16string prompt = GetHiiString(control.hii_handle, control.prompt_id).value_or(u"");
-  prompt.erase(prompt.find_last_not_of(u' ') + 1);
-  TrimLeadingBlanks(prompt);
-  return prompt;
 }
 
 }  // namespace
 
 std::vector<std::u16string> ListCurrentSettings() {
   std::vector<std::u16string> lines;
-  for (PageId id = 0; id < gSetupData.pages.size(); ++id) {
-    const PAGE_INFO* page = GetPageInfo(id);
-    if (!page || !TakesPage(*page)) continue;
-    // A condition may call a driver, which may change the page list: hold each control while it is looked at.
-    const std::vector<ControlPtr> controls = page->controls;
-    for (const ControlPtr& control : controls) {
-      if (!IsListedSetting(*control)) continue;
-      const auto place = GetValuePlace(*control);
-      if (!place || place->width == 0) continue;
-      const auto value = ValueText(*control, *place);
-      if (!value) continue;
-      std::u16string line = Format(u"%s [%s]", PromptOf(*control), *value);
-      if (line.size() > kMaxLineLength) line.resize(kMaxLineLength);
-      lines.push_back(std::move(line));
-    }
-  }
+  ForEachListedSetting(TakesPage, [&lines](const CONTROL_INFO& control) {
+    const auto place = GetValuePlace(control);
+    if (!place || place->width == 0) return;
+    const auto value = ValueText(control, *place);
+    if (!value) return;
+    std::u16string line = Format(u"%s [%s]", PromptOf(control), *value);
+    if (line.size() > kMaxLineLength) line.resize(kMaxLineLength);
+    lines.push_back(std::move(line));
+  });
   return lines;
 }
 
 std::u16string BuildSettingsListing(const std::vector<std::u16string>& lines, const EFI_TIME& time) {
   if (lines.empty()) return {};
   std::u16string text(1, kByteOrderMark);
-  text +=
-      Format(u"[%02d/%02d/%02d %02d:%02d:%02d]", time.Year, time.Month, time.Day, time.Hour, time.Minute, time.Second);
+  text += TimeStampText(time);
   text += kLineEnd;
   for (const std::u16string& line : lines) text.append(line).append(kLineEnd);
   return text;

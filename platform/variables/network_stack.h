@@ -3,7 +3,11 @@
 // "FTMActiveFlag": which update server profile the board was made for.
 #pragma once
 
+#include <cstddef>
+
+#include "platform/bytes.h"
 #include "platform/uefi/base.h"
+#include "platform/variables/setup.h"
 
 inline constexpr CHAR16 kNetworkStackName[] = u"NetworkStackVar";
 inline constexpr EFI_GUID kNetworkStackGuid = Guid("D1405D16-7AFC-4695-BB12-41459D3695A2");
@@ -16,6 +20,14 @@ static_assert(sizeof(NETWORK_STACK_VARIABLE) == 8);
 
 inline constexpr size_t kNetworkStackSize = sizeof(NETWORK_STACK_VARIABLE);
 inline constexpr UINT8 kNetworkStackOn = 1;
+
+// Whether the stack runs, from the stored "NetworkStackVar" and "Setup": its switch is on and network devices start
+// their UEFI drivers first. A variable too short to hold its member counts as off.
+inline bool NetworkStackOn(Bytes stack, Bytes setup) {
+  const auto enabled = ReadAt<UINT8>(stack, offsetof(NETWORK_STACK_VARIABLE, enabled));
+  const auto roms = ReadAt<OptionRomPolicy>(setup, offsetof(SETUP_VARIABLE, network_roms));
+  return enabled == kNetworkStackOn && roms == OptionRomPolicy::UefiFirst;
+}
 
 // "FTMActiveFlag", one byte: 1 (or no variable) is the first server profile, anything else the second.
 inline constexpr CHAR16 kServerProfileName[] = u"FTMActiveFlag";

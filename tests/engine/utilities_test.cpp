@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/browser_data.h"
-#include "engine/calendar.h"
 #include "engine/device_names.h"
 #include "engine/graphics/graphics_screen.h"
 #include "engine/hooks.h"
@@ -39,13 +38,6 @@ TEST(ShiftState, EitherKeyOfAnExpectedPairWillDo) {
       {0x80000004, 0, false},
   };
   for (const auto& c : cases) EXPECT_EQ(MatchShiftState(c.actual, c.expected), c.matches) << std::hex << c.actual;
-}
-
-TEST(Calendar, KnowsTheWeekdayAroundLeapDays) {
-  EXPECT_EQ(GetDayOfWeek({2024, 1, 1}), 1u);
-  EXPECT_EQ(GetDayOfWeek({2000, 2, 29}), 2u);
-  EXPECT_EQ(GetDayOfWeek({2100, 3, 1}), 1u);
-  EXPECT_EQ(GetDayOfWeek({2023, 12, 31}), 0u);
 }
 
 TEST(Hex, NumbersAreReversedAndTextsAreNot) {

@@ -38,20 +38,6 @@ def booted(machine, partitions) -> int:
     return boot.current
 
 
-def open_boot_tab(machine) -> None:
-    """Right moves one tab on; every tab shows its page, and then its first question takes the focus."""
-    shown = None
-    for _ in range(10):
-        machine.press("right")
-        while (form := setup.wait_for_page(machine)[1]) == shown:
-            pass
-        shown = form
-        if shown == BOOT_TAB:
-            setup.wait_for_focus(machine)
-            return
-    raise AssertionError("the Boot tab was not reached")
-
-
 def press_and_see(machine, key: str, box: tuple[int, int, int, int], what: str) -> None:
     """Presses the key and waits until that part of the screen changes."""
     before = machine.screenshot().crop(box)
@@ -59,19 +45,11 @@ def press_and_see(machine, key: str, box: tuple[int, int, int, int], what: str) 
     machine.wait_until(lambda: machine.screenshot().crop(box) != before, what)
 
 
-def focus(machine, prompt: str) -> None:
-    for _ in range(12):
-        machine.press("down")
-        if setup.wait_for_focus(machine)[1] == prompt:
-            return
-    raise AssertionError(f"no question {prompt!r} below the focus")
-
-
 def test_the_saved_boot_order_decides_what_boots(machine, systems):
     partitions = systems()
     setup.enter_setup(machine)
-    open_boot_tab(machine)
-    focus(machine, "Boot Option Priorities")
+    setup.open_tab(machine, BOOT_TAB)
+    setup.focus_question(machine, "Boot Option Priorities", "down", steps=12)
     machine.press("ret")
     setup.wait_for_focus(machine, "Boot Option #1")
     press_and_see(machine, "ret", CHOICES, "the choices of the first place")
@@ -94,8 +72,8 @@ def test_the_saved_boot_order_decides_what_boots(machine, systems):
 def test_the_override_boots_its_device_and_keeps_the_order(machine, systems, item):
     partitions = systems()
     setup.enter_setup(machine)
-    open_boot_tab(machine)
-    focus(machine, f"System {item}")
+    setup.open_tab(machine, BOOT_TAB)
+    setup.focus_question(machine, f"System {item}", "down", steps=12)
     machine.press("ret")
     assert booted(machine, partitions) == item
     assert machine.boot_order() == [1, 2]

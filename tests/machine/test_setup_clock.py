@@ -28,21 +28,9 @@ FILL_INSET = (25, 15)
 FOCUSED_FILL = (0x1B, 0x34, 0x40)
 # The row of the date, which stays still while the seconds run below it.
 DATE_ROW = (360, 300, 630, 390)
-STILL_PICTURES = 3
 # A spot of the band that carries the dialog, left of its texts, and the band's colour.
 BAND_SPOT = (120, 420)
 BAND = (0x2B, 0x2C, 0x2D)
-
-
-def still(machine, area) -> None:
-    """Waits until that area shows the same picture a few times running: the dialog has ended its slide."""
-    pictures = []
-
-    def unchanged() -> bool:
-        pictures.append(machine.screenshot().crop(area).tobytes())
-        return len(pictures) >= STILL_PICTURES and len(set(pictures[-STILL_PICTURES:])) == 1
-
-    machine.wait_until(unchanged, "the dialog lying still", interval=0.3)
 
 
 def open_dialog(machine, clock=CLOCK) -> None:
@@ -51,7 +39,7 @@ def open_dialog(machine, clock=CLOCK) -> None:
     height = machine.screenshot().size[1]
     band = scaled(BAND_SPOT, height)
     machine.wait_until(lambda: machine.screenshot().convert("RGB").getpixel(band) == BAND, "the dialog's band")
-    still(machine, tuple(edge * height // 768 if i % 2 else edge for i, edge in enumerate(DATE_ROW)))
+    setup.wait_until_still(machine, tuple(edge * height // 768 if i % 2 else edge for i, edge in enumerate(DATE_ROW)))
 
 
 def enter(machine, box: str, typed: str) -> None:

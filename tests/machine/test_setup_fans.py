@@ -9,7 +9,7 @@ from pathlib import Path
 import pytest
 from PIL import ImageChops
 
-from harness.setup import FLOW_STARTS, enter_setup, wait_for_message_box
+from harness.setup import FLOW_STARTS, enter_setup, wait_for_message_box, wait_until_still
 from test_setup_screens import TOOLBAR_ROW, Walk
 
 SETUP = uuid.UUID("EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9")
@@ -47,16 +47,7 @@ DRAG_STEPS = 8
 
 # "KFan": the CPU fan's mode, and the duty and temperature of its middle point by pulse width.
 CPU_MODE, CPU_MIDDLE_DUTY, CPU_MIDDLE_TEMPERATURE = 1, 9, 7
-
-
-def still(machine) -> None:
-    pictures = []
-
-    def unchanged() -> bool:
-        pictures.append(machine.screenshot().crop((0, 90, 1024, 710)).tobytes())
-        return len(pictures) >= 3 and len(set(pictures[-3:])) == 1
-
-    machine.wait_until(unchanged, "the page lying still", interval=0.3)
+FAN_PAGE_AREA = (0, 90, 1024, 710)  # Where the fan page slides in.
 
 
 def open_fan_page(machine) -> None:
@@ -66,7 +57,7 @@ def open_fan_page(machine) -> None:
         lambda: any(int(m[1]) == FAN_PAGE for m in re.finditer(SHOWS_NODE, machine.trace[start:], re.MULTILINE)),
         "the fan page",
     )
-    still(machine)
+    wait_until_still(machine, FAN_PAGE_AREA)
 
 
 def leave_fan_page(machine) -> None:
@@ -76,7 +67,7 @@ def leave_fan_page(machine) -> None:
         lambda: any(int(m[1]) == FRAME for m in re.finditer(SHOWS_NODE, machine.trace[start:], re.MULTILINE)),
         "the frame again",
     )
-    still(machine)
+    wait_until_still(machine, FAN_PAGE_AREA)
 
 
 def after(machine, start: int, pattern: str) -> re.Match:
@@ -105,7 +96,7 @@ def drag_middle_point(machine, duty_percent: int, temperature: int) -> None:
             lambda: ImageChops.difference(before, machine.screenshot().crop(CHART_BOX)).getbbox(), "the point moved"
         )
     machine.set_button("left", False)
-    still(machine)
+    wait_until_still(machine, FAN_PAGE_AREA)
 
 
 def stored_fans(machine) -> bytes:
@@ -117,7 +108,7 @@ def test_the_toolbar_button_opens_the_page(machine):
     # The toolbar holds the language, favourites, fan and hot-key buttons.
     fans = Walk(machine, "toolbar").buttons(TOOLBAR_ROW)[2]
     machine.move_pointer(*fans)
-    still(machine)
+    wait_until_still(machine, FAN_PAGE_AREA)
     start = len(machine.trace)
     machine.click(*fans)
     machine.wait_until(
@@ -152,7 +143,7 @@ def test_a_mode_and_a_dragged_curve_reach_kfan_and_the_chip_and_undo_restores(ma
     assert after(machine, start, PROGRAMMED)[1] == "1"
 
     # A drag taken back by Undo puts the points back where they were, and programs nothing.
-    still(machine)
+    wait_until_still(machine, FAN_PAGE_AREA)
     applied = machine.screenshot().crop(CHART_BOX)
     start = len(machine.trace)
     drag_middle_point(machine, middle_duty, middle_temperature)
@@ -179,7 +170,7 @@ def test_a_mode_and_a_dragged_curve_reach_kfan_and_the_chip_and_undo_restores(ma
     leave_fan_page(machine)
     machine.press("f10")
     wait_for_message_box(machine, "Save & reset")
-    still(machine)
+    wait_until_still(machine, FAN_PAGE_AREA)
     machine.press("ret")
     machine.wait_for_trace(FLOW_STARTS)
     saved = stored_fans(machine)
@@ -201,7 +192,7 @@ def test_optimize_all_has_the_fans_calibrated(machine):
 
 
 def save_screen(machine, name: str) -> None:
-    still(machine)
+    wait_until_still(machine, FAN_PAGE_AREA)
     screen = machine.screenshot()
     screen.save(machine.folder / f"{name}.png")
     if os.environ.get("SETUP_SCREENS"):

@@ -72,7 +72,7 @@ def test_a_question_added_in_the_editor_is_saved_and_edited_on_the_favorites_tab
     tab(machine, BOOT, BOOT_FORM)
     machine.press("ret")
     assert changed(machine) == ("added", "Fast Boot", 1)
-    still(machine, EDITOR_BOX)
+    setup.wait_until_still(machine, EDITOR_BOX)
     save(machine, "editor_after_changes.png")
 
     machine.press("esc")
@@ -103,14 +103,14 @@ def test_a_question_added_in_the_editor_is_saved_and_edited_on_the_favorites_tab
 def look(machine, name: str) -> None:
     setup.enter_setup(machine)
     open_editor(machine)
-    still(machine, EDITOR_BOX)
+    setup.wait_until_still(machine, EDITOR_BOX)
     save(machine, f"editor_{name}.png")
     machine.press("esc")
     while int(machine.wait_for_trace(SHOWS_NODE)[1]) != FRAME:
         pass
     machine.press("left")
     setup.wait_for_focus(machine)
-    still(machine)
+    setup.wait_until_still(machine, PAGE_BOX)
     save(machine, f"favorites_tab_{name}.png")
 
 
@@ -126,17 +126,6 @@ def save(machine, name: str) -> None:
 # The editor has no clock; on the frame the clock and the panel change on their own.
 EDITOR_BOX = (0, 80, 1024, 700)
 PAGE_BOX = (0, 80, 620, 560)
-
-
-def still(machine, box: tuple[int, int, int, int] = PAGE_BOX) -> None:
-    """Waits until three pictures of that part of the screen in a row are the same."""
-    pictures = []
-
-    def unchanged() -> bool:
-        pictures.append(machine.screenshot().convert("RGB").crop(box).tobytes())
-        return len(pictures) >= 3 and len(set(pictures[-3:])) == 1
-
-    machine.wait_until(unchanged, "a still screen", interval=0.3)
 
 
 @pytest.mark.parametrize("language", LANGUAGES)

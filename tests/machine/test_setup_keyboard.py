@@ -12,7 +12,6 @@ SHOWN = r"on-screen keyboard: layout (\d) at (\d+),(\d+), (\d+)x(\d+)"
 # The Asset Tag's box at 1024x768.
 ASSET_TAG_BOX = (532, 144, 788, 168)
 PAGE_AREA = (0, 110, 830, 580)
-STILL_PICTURES = 3
 # The board's keyboard lays its keys on a grid of half keys, four pixels apart; its full layout has these rows.
 HALF_KEY, GAP, ROW_PITCH = 22, 4, 44
 ROWS = [("1234567890\b", 0), ("QWERTYUIOP", 1), ("ASDFGHJKL\r", 2), ("ZXCVBNM", 3), (" ", 6)]
@@ -28,31 +27,12 @@ def key_middle(keyboard: tuple[int, int], character: str) -> tuple[int, int]:
     raise ValueError(character)
 
 
-def still(machine) -> None:
-    """Waits until the page shows the same picture a few times running: it has ended its slide."""
-    pictures = []
-
-    def unchanged() -> bool:
-        pictures.append(machine.screenshot().crop(PAGE_AREA).tobytes())
-        return len(pictures) >= STILL_PICTURES and len(set(pictures[-STILL_PICTURES:])) == 1
-
-    machine.wait_until(unchanged, "the page lying still", interval=0.3)
-
-
-def down_to(machine, prompt: str) -> None:
-    for _ in range(12):
-        machine.press("down")
-        if setup.wait_for_focus(machine)[1] == prompt:
-            return
-    raise AssertionError(f"no question {prompt!r} below")
-
-
 def test_a_clicked_edit_box_offers_the_keyboard_and_it_types(machine):
     setup.enter_setup(machine)
-    down_to(machine, "Asset Information")
+    setup.focus_question(machine, "Asset Information", "down", steps=12)
     machine.press("ret")
     setup.wait_for_page(machine, ASSET_FORM)
-    still(machine)
+    setup.wait_until_still(machine, PAGE_AREA)
     box = ASSET_TAG_BOX
     machine.click((box[0] + box[2]) // 2, (box[1] + box[3]) // 2)
     layout, *place = (int(n) for n in machine.wait_for_trace(SHOWN).groups())

@@ -28,30 +28,9 @@ def still(machine, box):
     return machine.wait_until(settled, "the screen at rest", interval=SCREEN_POLL_INTERVAL)
 
 
-def open_boot_tab(machine) -> None:
-    shown = None
-    for _ in range(10):
-        machine.press("right")
-        while (form := setup.wait_for_page(machine)[1]) == shown:
-            pass
-        shown = form
-        if shown == BOOT_TAB:
-            setup.wait_for_focus(machine)
-            return
-    raise AssertionError("the Boot tab was not reached")
-
-
-def focus(machine, prompt: str) -> None:
-    for _ in range(12):
-        machine.press("down")
-        if setup.wait_for_focus(machine)[1] == prompt:
-            return
-    raise AssertionError(f"no question {prompt!r} below the focus")
-
-
 def test_a_page_opened_again_gives_the_focus_back_to_the_row_left(machine):
     setup.enter_setup(machine)
-    focus(machine, "Security")
+    setup.focus_question(machine, "Security", "down", steps=12)
     for turn in range(2):
         machine.press("ret")
         setup.wait_for_page(machine, SECURITY_PAGE)
@@ -68,8 +47,8 @@ def test_a_page_opened_again_shows_the_order_chosen_on_it_before(machine):
         machine.set_boot_option(number, bo.LoadOption(f"System {number}", file_path))
     machine.set_boot_order(1, 2)
     setup.enter_setup(machine)
-    open_boot_tab(machine)
-    focus(machine, "Boot Option Priorities")
+    setup.open_tab(machine, BOOT_TAB)
+    setup.focus_question(machine, "Boot Option Priorities", "down", steps=12)
     machine.press("ret")
     setup.wait_for_page(machine, ORDER_PAGE)
     setup.wait_for_focus(machine, "Boot Option #1")

@@ -5,7 +5,7 @@ import struct
 import uuid
 
 import pytest
-from harness.setup import FLOW_STARTS, RUNNING, drawn, enter_setup, wait_for_focus, wait_for_message_box, wait_for_page
+from harness.setup import FLOW_STARTS, RUNNING, drawn, enter_setup, wait_for_focus, wait_for_message_box, wait_for_page, wait_until_still
 
 SETUP = uuid.UUID("EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9")
 BOARD_SETUP = uuid.UUID("2F6C81D9-4E07-4B3A-9C52-A87D13E0B6F4")
@@ -17,43 +17,31 @@ ASSET_FORM = 10101
 BOOT_CONFIGURATION_FORM = 10110
 LAST_MODIFIED = (494, 721)  # The button of the bottom bar, on the 1024 x 768 screen.
 PAGE_AREA = (0, 110, 836, 576)  # Where a tab's page slides, below the tabs and left of the hardware monitor.
-STILL_PICTURES = 3
 LISTED = r'graphical setup: lists "(.*)"$'
 NO_CHANGES = "You have not made any changes to the BIOS settings."
 FAST_BOOT_ON = "Fast Boot [Disabled]->[Enabled]"
 STAMP = r"\[\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2}\]"
 
 
-def still(machine) -> None:
-    """Waits until the page area shows the same picture a few times running: no slide is under way."""
-    pictures = []
-
-    def unchanged() -> bool:
-        pictures.append(machine.screenshot().crop(PAGE_AREA).tobytes())
-        return len(pictures) >= STILL_PICTURES and len(set(pictures[-STILL_PICTURES:])) == 1
-
-    machine.wait_until(unchanged, "the page lying still", interval=0.3)
-
-
 def tab(machine, key: str, first: str) -> None:
     """Slides to the next tab and waits until it lies still, with the focus on its first question."""
     machine.press(key)
     wait_for_focus(machine, first)
-    still(machine)
+    wait_until_still(machine, PAGE_AREA)
 
 
 def change(machine, typed: str) -> None:
     """Types one key at a time, each once the screen has taken the one before."""
     for character in typed:
         machine.type(character)
-        still(machine)
+        wait_until_still(machine, PAGE_AREA)
 
 
 def down_to(machine, prompt: str) -> None:
     for _ in range(12):
         machine.press("down")
         if wait_for_focus(machine)[1] == prompt:
-            return still(machine)
+            return wait_until_still(machine, PAGE_AREA)
     raise AssertionError(f"no question {prompt!r} below")
 
 
@@ -61,17 +49,17 @@ def open_page(machine, link: str, form: int) -> None:
     down_to(machine, link)
     machine.press("ret")
     wait_for_page(machine, form)
-    still(machine)
+    wait_until_still(machine, PAGE_AREA)
 
 
 def confirm(machine, title: str) -> None:
     """Answers Ok to the confirmation that the last key asked for."""
     wait_for_message_box(machine, title)
-    still(machine)
+    wait_until_still(machine, PAGE_AREA)
     machine.press("ret")
     # The box is gone when the page below it has the focus again.
     wait_for_focus(machine)
-    still(machine)
+    wait_until_still(machine, PAGE_AREA)
 
 
 def listed_by_f10(machine, expected: list[str]) -> list[str]:
@@ -131,7 +119,7 @@ def test_each_kind_of_question_is_listed_saved_and_logged(machine):
         "Hide Logo in Setup [Disabled]->[Enabled]",
     ]
     assert listed_by_f10(machine, changes) == changes
-    still(machine)
+    wait_until_still(machine, PAGE_AREA)
     machine.screenshot().save(machine.folder / "save_and_reset.png")
     # Until Ok, nothing reaches the flash.
     assert stored_values(machine) == before
@@ -151,7 +139,7 @@ def test_each_kind_of_question_is_listed_saved_and_logged(machine):
     machine.click(*LAST_MODIFIED)
     assert wait_for_message_box(machine, "Last modified")[1] == "Show the items that you last modified and saved."
     assert shown_list(machine, log[:-1]) == log[:-1]
-    still(machine)
+    wait_until_still(machine, PAGE_AREA)
     machine.screenshot().save(machine.folder / "last_modified.png")
 
 
@@ -205,12 +193,12 @@ def test_what_the_exit_actions_bring_back_is_what_f10_lists(machine, action, lis
     assert listed_by_f10(machine, [FAST_BOOT_ON]) == [FAST_BOOT_ON]
     machine.press("esc")
     wait_for_focus(machine, "Fast Boot")
-    still(machine)
+    wait_until_still(machine, PAGE_AREA)
     stored = stored_values(machine)
 
     action(machine)
     assert listed_by_f10(machine, listed) == listed
-    still(machine)
+    wait_until_still(machine, PAGE_AREA)
     machine.screenshot().save(machine.folder / "save_and_reset.png")
     changed = {(v.name, v.guid) for v in machine.variable_store() if stored.get((v.name, v.guid)) != v.data}
     # Only the user's defaults are written before a save, and only into their own variable.

@@ -229,7 +229,8 @@ void CTreeNodeContainer::DrawImage(SkCanvas& canvas, uint16_t id, int left, bool
   const SkBitmap* image = CImageCache::GetInstance().GetByResource(look.images.normal.package, id);
   if (!image) return;
   const int x = from_right ? left - image->width() : left;
-  canvas.drawBitmap(*image, SkIntToScalar(x), SkIntToScalar(kHeaderMiddle - image->height() / 2));
+  const int y = kHeaderMiddle - image->height() / 2;  // Whole pixels, as the header's other parts.
+  canvas.drawBitmap(*image, SkIntToScalar(x), SkIntToScalar(y));
 }
 
 void CTreeNodeContainer::OnFocusIn() {
@@ -287,7 +288,8 @@ CView* CTreeNodeContainer::NextHeader() const {
   const CView* level = GetView();
   if (HasOpenChildren()) {
     for (const Weak<CView>& item : layout_->Items()) {
-      if ((view = item)) break;
+      view = item;
+      if (view) break;
     }
   }
   if (!view) {

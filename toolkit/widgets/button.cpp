@@ -330,7 +330,7 @@ void CButton::OnPointerEnter(const PointerEvent& event) {
   const Ref view = GetView();
   CWidget::OnPointerEnter(event);
   RefreshVisualState();
-  CControl::OnPointerEnter(event);
+  Bubble(PointerAction::Enter, event);
   if (report_pointer) Report(WidgetEventType::PointerEntered, kEntered);
 }
 
@@ -339,7 +339,7 @@ void CButton::OnPointerLeave(const PointerEvent& event) {
   const Ref view = GetView();
   CWidget::OnPointerLeave(event);
   RefreshVisualState();
-  CControl::OnPointerLeave(event);
+  Bubble(PointerAction::Leave, event);
   if (report_pointer) Report(WidgetEventType::PointerLeft, kLeft);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/calendar.h"
 #include "platform/services.h"
 #include "resources/string_ids.h"
 #include "toolkit/core/screen_scale.h"
@@ -121,7 +122,7 @@ bool CClockDisplay::ReadClock() {
   EFI_TIME time{};
   if (EFI_ERROR(gRT->GetTime(&time, nullptr))) return false;
   time_ = time;
-  weekday_ = DayOfWeek(time_) % std::size(kWeekdays);
+  weekday_ = GetDayOfWeek(time_) % std::size(kWeekdays);
   return true;
 }
 
@@ -169,7 +170,7 @@ void CClockDisplay::OnPointerEnter(const PointerEvent& event) {
   const Ref view = GetView();
   CWidget::OnPointerEnter(event);
   RefreshVisualState();
-  CControl::OnPointerEnter(event);
+  Bubble(PointerAction::Enter, event);
 }
 
 void CClockDisplay::OnPointerLeave(const PointerEvent& event) {
@@ -177,7 +178,7 @@ void CClockDisplay::OnPointerLeave(const PointerEvent& event) {
   const Ref view = GetView();
   CWidget::OnPointerLeave(event);
   RefreshVisualState();
-  CControl::OnPointerLeave(event);
+  Bubble(PointerAction::Leave, event);
 }
 
 bool CClockDisplay::OnKey(KeyAction key) {

@@ -118,15 +118,16 @@ bool CStandaloneOptionItem::OnKey(KeyAction key) {
   return true;
 }
 
+// Unlike a row of a list, an item on its own tells its containers of the focus, as any widget does.
 void CStandaloneOptionItem::OnFocusIn() {
   const Ref view = GetView();
-  CWidget::OnFocusIn();
+  CWidget::OnFocusIn();  // NOLINT(bugprone-parent-virtual-call)
   RefreshVisualState();
 }
 
 void CStandaloneOptionItem::OnFocusOut() {
   const Ref view = GetView();
-  CWidget::OnFocusOut();
+  CWidget::OnFocusOut();  // NOLINT(bugprone-parent-virtual-call)
   RefreshVisualState();
 }
 

@@ -22,10 +22,11 @@ void CSeparatorPainter::Draw(SkCanvas& canvas) {
       canvas.drawLine(0, y, width, y, paint);
     }
   };
+  const int middle = height / 2;  // A whole pixel row.
   const auto glow = [&](int center_x, int radius, SkColor faded) {
     if (radius <= 0) return;
     const SkColor colors[] = {color, faded};
-    paint.setShader(SkGradientShader::MakeRadial(SkPoint::Make(center_x, height / 2), radius, colors, nullptr,
+    paint.setShader(SkGradientShader::MakeRadial(SkPoint::Make(center_x, middle), radius, colors, nullptr,
                                                  std::size(colors), SkShader::kClamp_TileMode));
   };
 

@@ -77,7 +77,9 @@ void CSpinner::Draw(SkCanvas& canvas) {
   const SkAutoCanvasRestore restore(&canvas, true);
   if (rotating_image != 0 && rotate) {
     SkMatrix turn;
-    turn.setRotate(angle_, SkIntToScalar(view.GetWidth() / 2), SkIntToScalar(view.GetHeight() / 2));
+    const int center_x = view.GetWidth() / 2;  // The picture turns about a whole pixel.
+    const int center_y = view.GetHeight() / 2;
+    turn.setRotate(angle_, SkIntToScalar(center_x), SkIntToScalar(center_y));
     canvas.concat(turn);
   }
   canvas.drawBitmapRect(*picture, SkRect::MakeIWH(view.GetWidth(), view.GetHeight()), nullptr);

@@ -85,6 +85,30 @@ void CancelReceive(UDP4_PACK& pack) {
   pack.RxFlag = 0;
 }
 
+// Polls the UDPv4 driver while `pending` holds, for as long as a WaitTimer lets it. A wait that runs out, or whose
+// timer does not start, takes its token back with `cancel`.
+template <typename Pending>
+EFI_STATUS PollWhile(UDP4_PACK& pack, Pending pending, void (*cancel)(UDP4_PACK&), std::string_view trace,
+                     const EFI_UDP4_COMPLETION_TOKEN& token) {
+  WaitTimer timer;
+  const EFI_STATUS status = timer.Start();
+  if (EFI_ERROR(status)) {
+    cancel(pack);
+    return status;
+  }
+  while (pending()) {
+    if (gTimeoutFlag) {
+      gTimeoutFlag = 0;
+      cancel(pack);
+      return EFI_TIMEOUT;
+    }
+    pack.Udp4->Poll(pack.Udp4);
+    Trace(trace, token.Status);
+    hardware::Idle();
+  }
+  return EFI_SUCCESS;
+}
+
 EFI_STATUS UDP_OpenChild(UDP4_PACK& pack, EFI_HANDLE device, EFI_HANDLE image) {
   Trace("Locate Udp4 Binding Protocol\n");
   pack.UdpSb = HandleProtocol<EFI_SERVICE_BINDING_PROTOCOL>(device, EFI_UDP4_PROTOCOL::kServiceBindingGuid);
@@ -235,22 +259,10 @@ EFI_STATUS DNSTransmit(UDP4_PACK& pack, Buffer& message) {
   EFI_STATUS status = pack.Udp4->Transmit(pack.Udp4, &pack.TransmitToken);
   if (EFI_ERROR(status)) return status;
 
-  WaitTimer timer;
-  status = timer.Start();
-  if (EFI_ERROR(status)) {
-    CancelTransmit(pack);
-    return status;
-  }
-  while (pack.TransmitToken.Status == EFI_NOT_READY) {
-    if (gTimeoutFlag) {
-      gTimeoutFlag = 0;
-      CancelTransmit(pack);
-      return EFI_TIMEOUT;
-    }
-    pack.Udp4->Poll(pack.Udp4);
-    Trace("Udp4Pack->TransmitToken.Status = %r\n", pack.TransmitToken.Status);
-    hardware::Idle();
-  }
+  status = PollWhile(
+      pack, [&pack] { return pack.TransmitToken.Status == EFI_NOT_READY; }, CancelTransmit,
+      "Udp4Pack->TransmitToken.Status = %r\n", pack.TransmitToken);
+  if (EFI_ERROR(status)) return status;
   if (pack.TxFlag) {
     Trace("Udp4Pack->TxFlag set\n");
     pack.TxFlag = 0;
@@ -268,24 +280,9 @@ EFI_STATUS UDPReceive(UDP4_PACK& pack) {
     Trace("DNSReceive failed: %r\n", status);
     return status;
   }
-
-  WaitTimer timer;
-  status = timer.Start();
-  if (EFI_ERROR(status)) {
-    CancelReceive(pack);
-    return status;
-  }
-  while (!pack.RxFlag && pack.ReceiveToken.Status == EFI_NOT_READY) {
-    if (gTimeoutFlag) {
-      gTimeoutFlag = 0;
-      CancelReceive(pack);
-      return EFI_TIMEOUT;
-    }
-    pack.Udp4->Poll(pack.Udp4);
-    Trace("Udp4pack->ReceiveToken.Status = %r\n", pack.ReceiveToken.Status);
-    hardware::Idle();
-  }
-  return EFI_SUCCESS;
+  return PollWhile(
+      pack, [&pack] { return !pack.RxFlag && pack.ReceiveToken.Status == EFI_NOT_READY; }, CancelReceive,
+      "Udp4pack->ReceiveToken.Status = %r\n", pack.ReceiveToken);
 }
 
 // The first fragment of the received datagram, where the whole of a DNS answer sits.

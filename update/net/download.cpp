@@ -136,7 +136,7 @@ EFI_STATUS UnzipRom(HTTP_INSTANCE* instance) {
   ReplaceImage(*instance, owned.release(), output_length);
   for (CHAR16* name_field : {instance->SavedFileName, gSavedFileName}) {
     std::memset(name_field, 0, kSavedFileNameLength * sizeof(CHAR16));
-    std::memcpy(name_field, saved_name->data(), saved_name->size() * sizeof(CHAR16));
+    std::copy(saved_name->begin(), saved_name->end(), name_field);  // Shorter than the field: its terminator stays.
   }
   return EFI_SUCCESS;
 }

@@ -15,6 +15,7 @@ FOCUS = r'graphical setup: focus on question (\d+) "(.*)", help "(.*)"$'
 # A text may run over several lines.
 MESSAGE_BOX = r'graphical setup: message box "(.*)": "((?:.|\n)*?)"$'
 BLACK = (0, 0, 0)
+STILL_PICTURES = 3
 FOREVER = 0xFFFF
 BOARD_TEXTS = Path(__file__).resolve().parents[3] / "board" / "setup_forms" / "strings"
 TEXT_LINE = re.compile(r'^0x[0-9A-Fa-f]+ (\w+) "((?:[^"\\]|\\.)*)"', re.MULTILINE)
@@ -85,3 +86,29 @@ def wait_for_message_box(machine, title: str | None = None) -> tuple[str, str]:
         shown, text = machine.wait_for_trace(MESSAGE_BOX).groups()
         if title is None or re.fullmatch(title, shown):
             return shown, text
+
+
+def wait_until_still(machine, box: tuple[int, int, int, int]) -> None:
+    """Waits until that part of the screen shows the same picture a few times running: whatever slides there has
+    stopped."""
+    pictures = []
+
+    def unchanged() -> bool:
+        pictures.append(machine.screenshot().convert("RGB").crop(box).tobytes())
+        return len(pictures) >= STILL_PICTURES and len(set(pictures[-STILL_PICTURES:])) == 1
+
+    machine.wait_until(unchanged, "that part of the screen lying still", interval=0.3)
+
+
+def open_tab(machine, form: int, tabs: int = 10) -> None:
+    """Right moves one tab on; every tab shows its page, and then its first question takes the focus."""
+    shown = None
+    for _ in range(tabs):
+        machine.press("right")
+        while (page := wait_for_page(machine)[1]) == shown:
+            pass
+        shown = page
+        if shown == form:
+            wait_for_focus(machine)
+            return
+    raise AssertionError(f"the tab of form {form} was not reached")

@@ -2,7 +2,6 @@
 // product's texts come with this driver's file. The trace names each cell and where it lies, for the test to look at.
 #include "tests/toolkit/widget_sheet.h"
 #include "board/events.h"
-#include "engine/calendar.h"
 #include "engine/text/hii_strings.h"
 #include "platform/debug.h"
 #include "platform/owners.h"
@@ -146,7 +145,6 @@ KeyAction ActionOfKey(const KEY_RECORD& key) {
 }
 
 // The sheet has no setup around it: no pages, dialogs or on-screen keyboard.
-void ShowPendingPage() {}
 void ApplyFormChanges() {}
 MENU_NODE* GetShownPage() { return nullptr; }
 void ShowPage(MENU_NODE*, uintptr_t) {}
@@ -158,7 +156,6 @@ void StopOnScreenKeyboard() {}
 ONSCREEN_KEYBOARD_PROTOCOL* GetOnScreenKeyboard() { return nullptr; }
 bool TakeOptionChoice(UINT16) { return false; }
 std::u16string ToolkitText(EFI_STRING_ID id) { return EngineText(id); }
-unsigned DayOfWeek(const EFI_TIME& date) { return GetDayOfWeek(date); }
 
 EFI_STATUS WidgetSheetEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE*) {
   gImage = image;

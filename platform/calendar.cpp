@@ -1,4 +1,4 @@
-#include "engine/calendar.h"
+#include "platform/calendar.h"
 
 // Zeller's congruence. Its year starts in March, so that the leap day comes last.
 unsigned GetDayOfWeek(const EFI_TIME& date) {
