@@ -12,8 +12,7 @@
 
 KeyAction ActionOfKey(const KEY_RECORD& key);
 
-// The main loop calls these between handlers, where pages and forms can safely be replaced.
-void ShowPendingPage();
+// The main loop calls this between handlers, where forms can safely be replaced.
 void ApplyFormChanges();
 
 // The graphical setup's pages and dialogs, as edit widgets reach them. A page is the setup's own; an item is the user

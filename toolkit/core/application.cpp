@@ -24,7 +24,6 @@ void CApplication::Run() {
   quit_ = false;
   while (!quit_) {
     DrawAndTakeInput();
-    ShowPendingPage();
     ApplyFormChanges();
     CUpdateQueue::GetInstance().Flush();
     if (pointer_source_) pointer_source_->OnLoopPass();

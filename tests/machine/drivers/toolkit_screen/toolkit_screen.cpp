@@ -75,7 +75,6 @@ void EFIAPI Start(EFI_EVENT, void*) {
 }  // namespace
 
 KeyAction ActionOfKey(const KEY_RECORD& key) { return key.UnicodeChar == CHAR_TAB ? KeyAction::Tab : KeyAction::None; }
-void ShowPendingPage() {}
 void ApplyFormChanges() {}
 std::u16string ToolkitText(EFI_STRING_ID) { return {}; }
 

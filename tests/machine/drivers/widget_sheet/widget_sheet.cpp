@@ -146,7 +146,6 @@ KeyAction ActionOfKey(const KEY_RECORD& key) {
 }
 
 // The sheet has no setup around it: no pages, dialogs or on-screen keyboard.
-void ShowPendingPage() {}
 void ApplyFormChanges() {}
 MENU_NODE* GetShownPage() { return nullptr; }
 void ShowPage(MENU_NODE*, uintptr_t) {}
