@@ -157,10 +157,3 @@ std::vector<std::u16string> WrapString(std::u16string_view text, size_t cells) {
 size_t GetHiiStringWidth(EFI_HII_HANDLE package, EFI_STRING_ID id) {
   return GetStringDisplayWidth(GetHiiString(package, id).value_or(u"")) / kWidthUnitsPerCell;
 }
-
-size_t GetHiiStringMaxLineWidth(EFI_HII_HANDLE package, EFI_STRING_ID id) {
-  const std::u16string text = GetHiiString(package, id).value_or(u"");
-  size_t widest = 0;
-  for (const std::u16string_view line : SplitLines(text)) widest = std::max(widest, GetStringDisplayWidth(line));
-  return widest / kWidthUnitsPerCell;
-}

@@ -39,6 +39,5 @@ std::vector<std::u16string_view> SplitLines(std::u16string_view text);
 // Lines of at most `cells`, broken at blanks where possible. A colour carries over to the following lines.
 std::vector<std::u16string> WrapString(std::u16string_view text, size_t cells);
 
-// The cells that a string of a package takes as a whole, and in its widest line; 0 when there is no such string.
+// The cells that a string of a package takes; 0 when there is no such string.
 size_t GetHiiStringWidth(EFI_HII_HANDLE package, EFI_STRING_ID id);
-size_t GetHiiStringMaxLineWidth(EFI_HII_HANDLE package, EFI_STRING_ID id);

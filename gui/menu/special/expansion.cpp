@@ -298,6 +298,9 @@ void ExpandSpecialControl(MENU_NODE*& cursor, const ControlPtr& control, const S
       cursor = cursor->next;
     }
   }
+  // The options just made show the values as they stand: until a value changes again, the next expansion takes their
+  // texts again instead of adding new ones, which the package would keep for good.
+  gValuesChanged = false;
   // Rows that are left over keep their copies until the page is opened again.
   if (!build) cursor = run_end;
 }

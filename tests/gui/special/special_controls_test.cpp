@@ -1,5 +1,6 @@
 // Templates shown once for each item of their lists, pages opened again after the lists changed, and form sets merged
 // under pages that are built.
+#include "engine/forms/question_options.h"
 #include "engine/host.h"
 #include "gui/frame/advanced_frame.h"
 #include "gui/menu/special/special_rows.h"
@@ -184,6 +185,30 @@ TEST_F(SpecialTest, KeptRowsShowWhatTheirItemsSayNow) {
   EXPECT_EQ(shown(), std::vector(prompts.begin() + 10, prompts.begin() + 13));
   EXPECT_THAT(shown(), testing::Contains("Renamed"));
   EXPECT_THAT(shown(), testing::Not(testing::Contains("Second")));
+}
+
+TEST_F(SpecialTest, OrderRowsMadeAgainOfferTheTextsOfTheTimeBefore) {
+  // A changed setting lets the rows take new texts once; a package keeps every text for good, so the rows made after
+  // that must take the same ones again.
+  const ControlPtr& level = Question(q::kLevel);
+  const UINT8 changed = 7;
+  ASSERT_EQ(SetVariableValue(level->variable, GetIfrVarOffset(*level), BytesOf(changed)), EFI_SUCCESS);
+  BuildMainPage();
+  const auto option_texts = [&](size_t row) {
+    std::vector<EFI_STRING_ID> texts;
+    for (const IfrOption& option : GetIfrOptionList(*Rows()[row]->item->control).options) {
+      texts.push_back(option.text_id);
+    }
+    texts.pop_back();  // "Disabled", which each row adds anew
+    return texts;
+  };
+  RebindPageNode(page, MainPage());
+  const std::vector<EFI_STRING_ID> made = option_texts(1);
+  ASSERT_EQ(made.size(), 3u);
+  for (int again = 0; again < 2; ++again) {
+    RebindPageNode(page, MainPage());
+    for (size_t row = 1; row <= 3; ++row) EXPECT_EQ(option_texts(row), made) << "row " << row;
+  }
 }
 
 TEST_F(SpecialTest, AMergePointsEveryItemOfARowAtTheNewRecords) {
