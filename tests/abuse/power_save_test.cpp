@@ -1,0 +1,108 @@
+// A save in the graphical setup that meets a failing store: each of its variable writes fails in turn, and the power
+// goes after each of them in turn. A failure reaches the user as a message box and not as a reset, and whatever a cut
+// leaves behind, the next power-on boots and opens the setup.
+#include <gmock/gmock.h>
+
+#include "engine/post_status.h"
+#include "gui/exit/change_log.h"
+#include "platform/text.h"
+#include "tests/abuse/power_on.h"
+#include "tests/sim/core/core.h"
+#include "tests/sim/power_cycle.h"
+#include "toolkit/host.h"
+
+namespace {
+
+namespace key = sim::key;
+
+// The writes of the save below on a board that powers on for the first time: the settings, the language, the boot
+// variables, the board's stores, the change log and the favourites.
+constexpr int kSaveWrites = 22;
+constexpr const char* kChanged = "CPU Ratio [36x]";
+
+// As a user does it: the Tuning tab's CPU ratio goes to its next value, F10 lists the change and Ok saves it. `armed`
+// runs just before the Ok, so that only the save's own writes meet what it sets up.
+void ChangeAndSave(PoweredBoard& board, const std::function<void()>& armed) {
+  ASSERT_TRUE(board.EnterSetup());
+  for (const sim::Key pressed : {key::kRight, key::kDown, key::kEnter, key::kDown, key::kEnter}) board.Press(pressed);
+  board.Press(key::F(10));
+  ASSERT_EQ(GetShownPage(), gSaveResetPage);
+  armed();
+  board.machine.firmware.VariableWrites().clear();
+  board.Press(key::kEnter);
+  board.machine.firmware.RunUntil(
+      [&] { return board.machine.firmware.CurrentOutcome() != sim::Outcome::Running || !board.MessageTitle().empty(); },
+      std::chrono::seconds(10));
+}
+
+TEST(SaveWrites, AreCountedOnAFirstPowerOnAndEndInAReset) {
+  PoweredBoard board;
+  ChangeAndSave(board, [] {});
+  std::vector<std::string> names;
+  for (const sim::Variable& write : board.machine.firmware.VariableWrites()) names.push_back(Narrow(write.name));
+  EXPECT_EQ(names.size(), size_t{kSaveWrites}) << testing::PrintToString(names);
+  EXPECT_EQ(board.machine.firmware.CurrentOutcome(), sim::Outcome::ColdReset);
+}
+
+class EachSaveWrite : public testing::TestWithParam<int> {
+ protected:
+  // Counts the save's writes from 1 and lets `at` decide each one's result.
+  static void Filter(PoweredBoard& board, std::function<EFI_STATUS(int)> at) {
+    board.machine.firmware.FilterWrites(
+        [count = 0, at = std::move(at)](const sim::Variable&) mutable { return at(++count); });
+  }
+};
+
+// A write that fails either reaches the user, who stays in the setup with the change, or costs nothing: the save goes
+// on to its reset, and the next power-on shows the change.
+TEST_P(EachSaveWrite, ThatFailsIsShownOrLosesNothing) {
+  const int failing = GetParam();
+  const std::unique_ptr<FILE, int (*)(FILE*)> told(std::tmpfile(), std::fclose);
+  sim::PowerCycle([&] {
+    PoweredBoard board;
+    ChangeAndSave(board, [&] { Filter(board, [=](int n) { return n == failing ? EFI_DEVICE_ERROR : EFI_SUCCESS; }); });
+    if (board.machine.firmware.CurrentOutcome() != sim::Outcome::Running) return;
+    std::fputc('!', told.get());
+    EXPECT_EQ(board.MessageTitle(), "ERROR");
+    EXPECT_THAT(board.MessageText(), testing::HasSubstr("could not be saved"));
+    // Its Ok leads back to the setup's pages, which still show the change and take keys.
+    board.Press(key::kEnter);
+    EXPECT_TRUE(board.MessageTitle().empty());
+    EXPECT_THAT(board.ShownRows(), testing::Contains(kChanged));
+    board.Wander();
+    EXPECT_TRUE(board.InSetup());
+  });
+  std::rewind(told.get());
+  if (std::fgetc(told.get()) == '!') return;
+
+  PoweredBoard board;
+  ASSERT_TRUE(board.EnterSetup());
+  board.Press(key::kRight);
+  EXPECT_THAT(board.ShownRows(), testing::Contains(kChanged));
+}
+
+TEST_P(EachSaveWrite, CutOffAfterItLeavesABoardThatBootsAndOpensTheSetup) {
+  const int last = GetParam();
+  sim::PowerCycle([last] {
+    PoweredBoard board;
+    std::optional<std::vector<sim::Variable>> at_cut;
+    ChangeAndSave(board, [&] {
+      Filter(board, [&, last](int n) {
+        if (n <= last) return EFI_SUCCESS;
+        if (!at_cut) at_cut = board.machine.firmware.StoredVariables();
+        return EFI_DEVICE_ERROR;  // Nothing more reaches the flash.
+      });
+    });
+    if (at_cut) sim::ReplaceVariables(*at_cut);
+  });
+
+  PoweredBoard board;
+  ASSERT_TRUE(board.EnterSetup());
+  board.Wander();
+  EXPECT_TRUE(board.InSetup());
+  EXPECT_TRUE(board.LeaveSetupAndBoot());
+}
+
+INSTANTIATE_TEST_SUITE_P(FromFirstToLast, EachSaveWrite, testing::Range(1, kSaveWrites + 1));
+
+}  // namespace
