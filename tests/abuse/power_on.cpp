@@ -1,7 +1,10 @@
 #include "tests/abuse/power_on.h"
 
+#include <gmock/gmock.h>
+
 #include "engine/post_status.h"
 #include "gui/dialogs/message_box.h"
+#include "gui/exit/change_log.h"
 #include "gui/menu/tree.h"
 #include "gui/pages/advanced_frame.h"
 #include "platform/text.h"
@@ -71,6 +74,23 @@ void PoweredBoard::Press(sim::Key key) {
 
 void PoweredBoard::Wander() {
   for (const sim::Key key : {sim::key::kRight, sim::key::kDown, sim::key::kEnter, sim::key::kEscape}) Press(key);
+}
+
+void PoweredBoard::ChangeAndSave(const std::function<void()>& armed) {
+  ASSERT_TRUE(EnterSetup());
+  for (const sim::Key pressed :
+       {sim::key::kRight, sim::key::kDown, sim::key::kEnter, sim::key::kDown, sim::key::kEnter}) {
+    Press(pressed);
+  }
+  ASSERT_THAT(ShownRows(), testing::Contains(kChangedRow));
+  Press(sim::key::F(10));
+  ASSERT_EQ(GetShownPage(), gSaveResetPage);
+  armed();
+  machine.firmware.VariableWrites().clear();
+  Press(sim::key::kEnter);
+  machine.firmware.RunUntil(
+      [this] { return machine.firmware.CurrentOutcome() != sim::Outcome::Running || !MessageTitle().empty(); },
+      std::chrono::seconds(10));
 }
 
 bool PoweredBoard::LeaveSetupAndBoot() {

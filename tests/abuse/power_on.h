@@ -2,6 +2,7 @@
 // enter the setup, keys in the setup, and the POST flow going on once the setup is left.
 #pragma once
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,6 +21,12 @@ class PoweredBoard {
   void Press(sim::Key key);
   // A key or two that move about the first pages and open a list.
   void Wander();
+
+  // As a user does it: the Tuning tab's CPU ratio goes to its next value, F10 lists the change and Ok saves it. `armed`
+  // runs just before the Ok, so that only the save's own writes meet what it sets up. Returns once the machine resets
+  // or a message box is up.
+  void ChangeAndSave(const std::function<void()>& armed = [] {});
+  static constexpr const char* kChangedRow = "CPU Ratio [36x]";
 
   // Quits the setup's loop: the POST flow goes on to boot, or into the setup again when nothing boots. True when it
   // did one of the two.

@@ -4,7 +4,6 @@
 #include <gmock/gmock.h>
 
 #include "engine/post_status.h"
-#include "gui/exit/change_log.h"
 #include "platform/text.h"
 #include "tests/abuse/power_on.h"
 #include "tests/sim/core/core.h"
@@ -18,26 +17,10 @@ namespace key = sim::key;
 // The writes of the save below on a board that powers on for the first time: the settings, the language, the boot
 // variables, the board's stores, the change log and the favourites.
 constexpr int kSaveWrites = 22;
-constexpr const char* kChanged = "CPU Ratio [36x]";
-
-// As a user does it: the Tuning tab's CPU ratio goes to its next value, F10 lists the change and Ok saves it. `armed`
-// runs just before the Ok, so that only the save's own writes meet what it sets up.
-void ChangeAndSave(PoweredBoard& board, const std::function<void()>& armed) {
-  ASSERT_TRUE(board.EnterSetup());
-  for (const sim::Key pressed : {key::kRight, key::kDown, key::kEnter, key::kDown, key::kEnter}) board.Press(pressed);
-  board.Press(key::F(10));
-  ASSERT_EQ(GetShownPage(), gSaveResetPage);
-  armed();
-  board.machine.firmware.VariableWrites().clear();
-  board.Press(key::kEnter);
-  board.machine.firmware.RunUntil(
-      [&] { return board.machine.firmware.CurrentOutcome() != sim::Outcome::Running || !board.MessageTitle().empty(); },
-      std::chrono::seconds(10));
-}
 
 TEST(SaveWrites, AreCountedOnAFirstPowerOnAndEndInAReset) {
   PoweredBoard board;
-  ChangeAndSave(board, [] {});
+  board.ChangeAndSave([] {});
   std::vector<std::string> names;
   for (const sim::Variable& write : board.machine.firmware.VariableWrites()) names.push_back(Narrow(write.name));
   EXPECT_EQ(names.size(), size_t{kSaveWrites}) << testing::PrintToString(names);
@@ -60,7 +43,7 @@ TEST_P(EachSaveWrite, ThatFailsIsShownOrLosesNothing) {
   const std::unique_ptr<FILE, int (*)(FILE*)> told(std::tmpfile(), std::fclose);
   sim::PowerCycle([&] {
     PoweredBoard board;
-    ChangeAndSave(board, [&] { Filter(board, [=](int n) { return n == failing ? EFI_DEVICE_ERROR : EFI_SUCCESS; }); });
+    board.ChangeAndSave([&] { Filter(board, [=](int n) { return n == failing ? EFI_DEVICE_ERROR : EFI_SUCCESS; }); });
     if (board.machine.firmware.CurrentOutcome() != sim::Outcome::Running) return;
     std::fputc('!', told.get());
     EXPECT_EQ(board.MessageTitle(), "ERROR");
@@ -68,7 +51,7 @@ TEST_P(EachSaveWrite, ThatFailsIsShownOrLosesNothing) {
     // Its Ok leads back to the setup's pages, which still show the change and take keys.
     board.Press(key::kEnter);
     EXPECT_TRUE(board.MessageTitle().empty());
-    EXPECT_THAT(board.ShownRows(), testing::Contains(kChanged));
+    EXPECT_THAT(board.ShownRows(), testing::Contains(PoweredBoard::kChangedRow));
     board.Wander();
     EXPECT_TRUE(board.InSetup());
   });
@@ -78,7 +61,7 @@ TEST_P(EachSaveWrite, ThatFailsIsShownOrLosesNothing) {
   PoweredBoard board;
   ASSERT_TRUE(board.EnterSetup());
   board.Press(key::kRight);
-  EXPECT_THAT(board.ShownRows(), testing::Contains(kChanged));
+  EXPECT_THAT(board.ShownRows(), testing::Contains(PoweredBoard::kChangedRow));
 }
 
 TEST_P(EachSaveWrite, CutOffAfterItLeavesABoardThatBootsAndOpensTheSetup) {
@@ -86,7 +69,7 @@ TEST_P(EachSaveWrite, CutOffAfterItLeavesABoardThatBootsAndOpensTheSetup) {
   sim::PowerCycle([last] {
     PoweredBoard board;
     std::optional<std::vector<sim::Variable>> at_cut;
-    ChangeAndSave(board, [&] {
+    board.ChangeAndSave([&] {
       Filter(board, [&, last](int n) {
         if (n <= last) return EFI_SUCCESS;
         if (!at_cut) at_cut = board.machine.firmware.StoredVariables();
