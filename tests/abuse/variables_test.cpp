@@ -118,6 +118,9 @@ std::vector<ReadVariableCase> ReadVariables() {
 
 enum class Damage { Missing, Short, Long, Random };
 
+// Near the most that the board's flash holds in one variable, and more than any of them holds on its own.
+constexpr size_t kLongSize = 32 * 1024;
+
 // The value that a power-on finds in place of `usual`; nothing for a missing one.
 std::optional<Buffer> Damaged(Damage damage, const Buffer& usual, size_t kept, std::mt19937& random) {
   const auto noise = [&](size_t size) {
@@ -128,7 +131,7 @@ std::optional<Buffer> Damaged(Damage damage, const Buffer& usual, size_t kept, s
   switch (damage) {
     case Damage::Missing: return std::nullopt;
     case Damage::Short: return Buffer(usual.begin(), usual.begin() + static_cast<ptrdiff_t>(usual.size() / 2));
-    case Damage::Long: return ByteWriter().Append(usual).Append(noise(4096)).Finish();
+    case Damage::Long: return ByteWriter().Append(usual).Append(noise(kLongSize - usual.size())).Finish();
     case Damage::Random: {
       Buffer value = noise(std::max<size_t>(usual.size(), 16));
       std::copy_n(usual.begin(), std::min(kept, usual.size()), value.begin());
