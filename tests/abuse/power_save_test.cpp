@@ -4,10 +4,15 @@
 #include <gmock/gmock.h>
 
 #include "engine/post_status.h"
+#include "gui/exit/change_log.h"
+#include "gui/menu/menu_types.h"
+#include "gui/pages/front_pages.h"
 #include "platform/text.h"
 #include "tests/abuse/power_on.h"
 #include "tests/sim/core/core.h"
 #include "tests/sim/power_cycle.h"
+#include "tests/support/one_shot.h"
+#include "tests/support/stored_options.h"
 #include "toolkit/host.h"
 
 namespace {
@@ -84,6 +89,46 @@ TEST_P(EachSaveWrite, CutOffAfterItLeavesABoardThatBootsAndOpensTheSetup) {
   board.Wander();
   EXPECT_TRUE(board.InSetup());
   EXPECT_TRUE(board.LeaveSetupAndBoot());
+}
+
+// The boot-order page saves its order on its own when it is left with "Save & Exit Setup". Its write failing is told
+// as a failure of the other saves is, and the user stays on the page with the order as edited.
+TEST(BootOrderPageSave, ThatFailsIsShownAndKeepsTheUserOnThePage) {
+  PoweredBoard board;
+  board.disk.Files().AddFile(u"\\other.efi", board.machine.firmware.MakeApplication("other"));
+  StoreBootOption(2, MakeOption(board.disk.PathTo(u"\\other.efi")));
+  StoreOrder({1, 2});
+  ASSERT_TRUE(board.EnterSetup());
+  board.machine.firmware.FilterWrites(
+      [](const sim::Variable& write) { return write.name == u"BootOrder" ? EFI_DEVICE_ERROR : EFI_SUCCESS; });
+
+  // As the page's own keys leave it: its order edited, then its back button, then Ok on the question.
+  MENU_ITEM back{.category = ItemCategory::Graphical};
+  const auto leave = [&] {
+    OneShot back_button([&] { ConfirmBootOrderLeave(back, nullptr); });
+    back_button.Start();
+    board.machine.firmware.RunFor(1s);
+    ASSERT_EQ(board.MessageTitle(), "Save & Exit Setup");
+    board.Press(key::kEnter);
+  };
+  OneShot open([&] {
+    ShowBootOrderPage(back, nullptr);
+    EditedBootOrder() = {2, 1};
+  });
+  open.Start();
+  leave();
+  EXPECT_EQ(board.MessageTitle(), "ERROR");
+  EXPECT_THAT(board.MessageText(), testing::HasSubstr("could not be saved"));
+  board.Press(key::kEnter);
+  EXPECT_TRUE(board.InSetup());
+  EXPECT_EQ(GetShownPage(), gBootOrderPage);
+  EXPECT_EQ(StoredOrder(), (Numbers{1, 2}));
+
+  // Once the flash takes writes again, leaving the same way saves the order that the user made.
+  board.machine.firmware.FilterWrites(nullptr);
+  leave();
+  EXPECT_EQ(StoredOrder(), (Numbers{2, 1}));
+  EXPECT_EQ(GetShownPage(), gFrontPage);
 }
 
 INSTANTIATE_TEST_SUITE_P(FromFirstToLast, EachSaveWrite, testing::Range(1, kSaveWrites + 1));
