@@ -76,15 +76,24 @@ void PoweredBoard::Wander() {
   for (const sim::Key key : {sim::key::kRight, sim::key::kDown, sim::key::kEnter, sim::key::kEscape}) Press(key);
 }
 
-void PoweredBoard::ChangeAndSave(const std::function<void()>& armed) {
+void PoweredBoard::ChangeAndSave(Save save, const std::function<void()>& armed) {
   ASSERT_TRUE(EnterSetup());
   for (const sim::Key pressed :
        {sim::key::kRight, sim::key::kDown, sim::key::kEnter, sim::key::kDown, sim::key::kEnter}) {
     Press(pressed);
   }
   ASSERT_THAT(ShownRows(), testing::Contains(kChangedRow));
-  Press(sim::key::F(10));
-  ASSERT_EQ(GetShownPage(), gSaveResetPage);
+  if (save == Save::ByF10) {
+    Press(sim::key::F(10));
+    ASSERT_EQ(GetShownPage(), gSaveResetPage);
+  } else {
+    // From the Tuning tab past the Start and My Favorites tabs to the Exit tab, whose second row saves and exits.
+    for (const sim::Key pressed :
+         {sim::key::kLeft, sim::key::kLeft, sim::key::kLeft, sim::key::kDown, sim::key::kEnter}) {
+      Press(pressed);
+    }
+    ASSERT_EQ(MessageTitle(), "Save & Exit Setup");
+  }
   armed();
   machine.firmware.VariableWrites().clear();
   Press(sim::key::kEnter);

@@ -22,10 +22,15 @@ class PoweredBoard {
   // A key or two that move about the first pages and open a list.
   void Wander();
 
-  // As a user does it: the Tuning tab's CPU ratio goes to its next value, F10 lists the change and Ok saves it. `armed`
-  // runs just before the Ok, so that only the save's own writes meet what it sets up. Returns once the machine resets
-  // or a message box is up.
-  void ChangeAndSave(const std::function<void()>& armed = [] {});
+  // The two ways in which a user saves: F10 and Ok on its list of changes, or "Save Changes & Exit" on the Exit tab
+  // and Ok on its question.
+  enum class Save { ByF10, ByExitTab };
+
+  // As a user does it: the Tuning tab's CPU ratio goes to its next value, and then the save. `armed` runs just before
+  // the last Ok, so that only the save's own writes meet what it sets up. Returns once the machine resets or a message
+  // box is up.
+  void ChangeAndSave(
+      Save save = Save::ByF10, const std::function<void()>& armed = [] {});
   static constexpr const char* kChangedRow = "CPU Ratio [36x]";
 
   // Quits the setup's loop: the POST flow goes on to boot, or into the setup again when nothing boots. True when it

@@ -1,6 +1,7 @@
-// A save in the graphical setup that meets a failing store: each of its variable writes fails in turn, and the power
-// goes after each of them in turn. A failure reaches the user as a message box and not as a reset, and whatever a cut
-// leaves behind, the next power-on boots and opens the setup.
+// A save in the graphical setup, by F10 and by the Exit tab, that meets a failing store: each of its variable writes
+// fails in turn, and the power goes after each of them in turn. A failure that costs a setting reaches the user as a
+// message box and not as a reset; whatever a cut leaves behind, the next power-on boots and opens the setup. The
+// boot-order page's own save is held to the same.
 #include <gmock/gmock.h>
 
 #include "engine/post_status.h"
@@ -19,20 +20,45 @@ namespace {
 
 namespace key = sim::key;
 
-// The writes of the save below on a board that powers on for the first time: the settings, the language, the boot
-// variables, the board's stores, the change log and the favourites.
-constexpr int kSaveWrites = 22;
+using Save = PoweredBoard::Save;
 
-TEST(SaveWrites, AreCountedOnAFirstPowerOnAndEndInAReset) {
+// The writes of each way of saving the change on a board that powers on for the first time: the settings, the
+// language, the boot variables and the board's stores; F10 adds the change log and the favourites.
+int WritesOf(Save save) { return save == Save::ByF10 ? 22 : 20; }
+
+std::string SaveName(Save save) { return save == Save::ByF10 ? "ByF10" : "ByExitTab"; }
+
+class SaveWrites : public testing::TestWithParam<Save> {};
+
+TEST_P(SaveWrites, AreCountedOnAFirstPowerOnAndEndInAReset) {
   PoweredBoard board;
-  board.ChangeAndSave([] {});
+  board.ChangeAndSave(GetParam());
   std::vector<std::string> names;
   for (const sim::Variable& write : board.machine.firmware.VariableWrites()) names.push_back(Narrow(write.name));
-  EXPECT_EQ(names.size(), size_t{kSaveWrites}) << testing::PrintToString(names);
+  EXPECT_EQ(names.size(), size_t(WritesOf(GetParam()))) << testing::PrintToString(names);
   EXPECT_EQ(board.machine.firmware.CurrentOutcome(), sim::Outcome::ColdReset);
 }
 
-class EachSaveWrite : public testing::TestWithParam<int> {
+INSTANTIATE_TEST_SUITE_P(EitherWay, SaveWrites, testing::Values(Save::ByF10, Save::ByExitTab),
+                         [](const testing::TestParamInfo<Save>& info) { return SaveName(info.param); });
+
+// One write of one way of saving.
+struct SaveWrite {
+  Save save;
+  int write;
+};
+
+void PrintTo(const SaveWrite& it, std::ostream* out) { *out << SaveName(it.save) << " write " << it.write; }
+
+std::vector<SaveWrite> EverySaveWrite() {
+  std::vector<SaveWrite> writes;
+  for (const Save save : {Save::ByF10, Save::ByExitTab}) {
+    for (int n = 1; n <= WritesOf(save); ++n) writes.push_back({save, n});
+  }
+  return writes;
+}
+
+class EachSaveWrite : public testing::TestWithParam<SaveWrite> {
  protected:
   // Counts the save's writes from 1 and lets `at` decide each one's result.
   static void Filter(PoweredBoard& board, std::function<EFI_STATUS(int)> at) {
@@ -44,18 +70,21 @@ class EachSaveWrite : public testing::TestWithParam<int> {
 // A write that fails either reaches the user, who stays in the setup with the change, or costs nothing: the save goes
 // on to its reset, and the next power-on shows the change.
 TEST_P(EachSaveWrite, ThatFailsIsShownOrLosesNothing) {
-  const int failing = GetParam();
+  const auto [save, failing] = GetParam();
   const std::unique_ptr<FILE, int (*)(FILE*)> told(std::tmpfile(), std::fclose);
   sim::PowerCycle([&] {
     PoweredBoard board;
-    board.ChangeAndSave([&] { Filter(board, [=](int n) { return n == failing ? EFI_DEVICE_ERROR : EFI_SUCCESS; }); });
+    board.ChangeAndSave(
+        save, [&] { Filter(board, [failing](int n) { return n == failing ? EFI_DEVICE_ERROR : EFI_SUCCESS; }); });
     if (board.machine.firmware.CurrentOutcome() != sim::Outcome::Running) return;
     std::fputc('!', told.get());
     EXPECT_EQ(board.MessageTitle(), "ERROR");
     EXPECT_THAT(board.MessageText(), testing::HasSubstr("could not be saved"));
-    // Its Ok leads back to the setup's pages, which still show the change and take keys.
+    // Its Ok leads back to the page that saved, and the setup's pages still show the change and take keys: the Tuning
+    // tab after F10, and the My Favorites tab next to the Exit tab.
     board.Press(key::kEnter);
     EXPECT_TRUE(board.MessageTitle().empty());
+    if (save == Save::ByExitTab) board.Press(key::kRight);
     EXPECT_THAT(board.ShownRows(), testing::Contains(PoweredBoard::kChangedRow));
     board.Wander();
     EXPECT_TRUE(board.InSetup());
@@ -70,11 +99,11 @@ TEST_P(EachSaveWrite, ThatFailsIsShownOrLosesNothing) {
 }
 
 TEST_P(EachSaveWrite, CutOffAfterItLeavesABoardThatBootsAndOpensTheSetup) {
-  const int last = GetParam();
-  sim::PowerCycle([last] {
+  const auto [save, last] = GetParam();
+  sim::PowerCycle([save, last] {
     PoweredBoard board;
     std::optional<std::vector<sim::Variable>> at_cut;
-    board.ChangeAndSave([&] {
+    board.ChangeAndSave(save, [&] {
       Filter(board, [&, last](int n) {
         if (n <= last) return EFI_SUCCESS;
         if (!at_cut) at_cut = board.machine.firmware.StoredVariables();
@@ -131,6 +160,9 @@ TEST(BootOrderPageSave, ThatFailsIsShownAndKeepsTheUserOnThePage) {
   EXPECT_EQ(GetShownPage(), gFrontPage);
 }
 
-INSTANTIATE_TEST_SUITE_P(FromFirstToLast, EachSaveWrite, testing::Range(1, kSaveWrites + 1));
+INSTANTIATE_TEST_SUITE_P(FromFirstToLast, EachSaveWrite, testing::ValuesIn(EverySaveWrite()),
+                         [](const testing::TestParamInfo<SaveWrite>& info) {
+                           return SaveName(info.param.save) + "_" + std::to_string(info.param.write);
+                         });
 
 }  // namespace
