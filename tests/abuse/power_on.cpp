@@ -76,6 +76,13 @@ void PoweredBoard::Wander() {
   for (const sim::Key key : {sim::key::kRight, sim::key::kDown, sim::key::kEnter, sim::key::kEscape}) Press(key);
 }
 
+void PoweredBoard::WalkEveryTab() {
+  constexpr int kTabs = 8;
+  for (int tab = 0; tab < kTabs; ++tab) {
+    for (const sim::Key key : {sim::key::kRight, sim::key::kDown, sim::key::kEnter, sim::key::kEscape}) Press(key);
+  }
+}
+
 void PoweredBoard::ChangeAndSave(Save save, const std::function<void()>& armed) {
   ASSERT_TRUE(EnterSetup());
   for (const sim::Key pressed :

@@ -21,6 +21,8 @@ class PoweredBoard {
   void Press(sim::Key key);
   // A key or two that move about the first pages and open a list.
   void Wander();
+  // Each tab of the frame in turn, and on each the row under the first one opened and left with Esc.
+  void WalkEveryTab();
 
   // The two ways in which a user saves: F10 and Ok on its list of changes, or "Save Changes & Exit" on the Exit tab
   // and Ok on its question.

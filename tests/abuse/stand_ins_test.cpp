@@ -1,5 +1,5 @@
-// The board without one of its optional drivers or devices in turn. Each power-on either opens the setup, which takes a
-// few keys and lets the POST flow go on, or shows the user why it cannot and boots.
+// The board without one of its optional drivers or devices in turn. Each power-on either opens the setup, whose every
+// tab is visited and which lets the POST flow go on, or boots without it when it cannot run.
 #include <gmock/gmock.h>
 
 #include <variant>
@@ -89,7 +89,7 @@ TEST_P(EachStandIn, AbsentLeavesABoardThatBootsOrOpensTheSetup) {
   const bool opened = board.EnterSetup();
   if (it.expected == Without::Setup) {
     ASSERT_TRUE(opened);
-    board.Wander();
+    board.WalkEveryTab();
     EXPECT_TRUE(board.InSetup());
     EXPECT_TRUE(board.LeaveSetupAndBoot());
     return;
