@@ -128,7 +128,13 @@ void WriteEditedBootOrder() {
     const Buffer cached = GetCachedVariable(var::kBootOrder);
     if (cached.size() == edited.size() * sizeof(UINT16)) {
       gVariableCache.Assign(var::kBootOrder, ElementBytes(std::span<const UINT16>(edited)));
-      SaveOrderVariable(var::kBootOrder);
+      // As with a failed save of all values, the user hears of it and stays on the page with the order still edited;
+      // the working cache keeps it for a later save.
+      if (const EFI_STATUS status = SaveOrderVariable(var::kBootOrder); EFI_ERROR(status)) {
+        gValuesChanged = true;
+        ReportFailedSave(status);
+        return ShowPage(gBootOrderPage, static_cast<MENU_ITEM*>(nullptr));
+      }
     }
     edited.clear();
   }
