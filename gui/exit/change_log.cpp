@@ -134,6 +134,25 @@ std::vector<std::u16string> SplitEventLog(Bytes stored) {
   return lines;
 }
 
+namespace {
+
+// The change log and the favourites go once the values are saved; a write of them that fails keeps the user in the
+// setup too, where a second save writes them again.
+EFI_STATUS StoreLogAndFavorites() {
+  if (!gPendingLog.empty()) {
+    const EFI_STATUS status =
+        WriteVariable(kBiosEventLogName, kSetupVendorGuid, kStoredRuntime, ElementBytes(gPendingLog));
+    if (EFI_ERROR(status)) return status;
+    gPendingLog.clear();
+  }
+  if (!gFavoriteList) return EFI_SUCCESS;
+  const size_t count = std::min<size_t>(std::max(gFavoriteCount, 0), gFavoriteList->size());
+  return WriteVariable(kFavoritesName, kSetupVendorGuid, kStoredRuntime,
+                       ElementBytes(std::span<const FAVORITE_ENTRY>(gFavoriteList->data(), count)));
+}
+
+}  // namespace
+
 void SaveAndResetConfirmed(MENU_ITEM& item, const Value*) {
   if (&item == kNoItem) return;
   if (gCurrentPage && gCurrentPage == gEasyPage) {
@@ -143,22 +162,14 @@ void SaveAndResetConfirmed(MENU_ITEM& item, const Value*) {
   SaveFrontPageLayout();
   // Nothing is logged or reset until the values are saved: a form that forbids the save, or a failed write, keeps the
   // user in the setup with every change.
-  const EFI_STATUS status = SaveAllValues();
+  EFI_STATUS status = SaveAllValues();
+  if (!EFI_ERROR(status)) status = StoreLogAndFavorites();
   if (EFI_ERROR(status)) {
     if (status != EFI_ABORTED) {
       const std::u16string text = FormatList(ToolkitText(str::kSaveFailed), {FormatArgument(status)});
       ShowMessageBoxText(str::kErrorTitle, text, kMessageBoxOk, nullptr);
     }
     return ShowPage(gCurrentPage, gCurrentItem);
-  }
-  if (!gPendingLog.empty()) {
-    WriteVariable(kBiosEventLogName, kSetupVendorGuid, kStoredRuntime, ElementBytes(gPendingLog));
-    gPendingLog.clear();
-  }
-  if (gFavoriteList) {
-    const size_t count = std::min<size_t>(std::max(gFavoriteCount, 0), gFavoriteList->size());
-    WriteVariable(kFavoritesName, kSetupVendorGuid, kStoredRuntime,
-                  ElementBytes(std::span<const FAVORITE_ENTRY>(gFavoriteList->data(), count)));
   }
   CApplication::GetInstance().Quit();
   gResetRequired = true;

@@ -509,6 +509,17 @@ TEST_F(ExitActions, AFailedWriteShowsAnErrorAndStays) {
   EXPECT_FALSE(gResetRequired);
   EXPECT_FALSE(ReadVariable(kBiosEventLogName, kSetupVendorGuid));
 
+  // The settings saved but the change log not: that is told too, and no reset follows.
+  machine.firmware.FilterWrites([](const sim::Variable& variable) {
+    return variable.name == kBiosEventLogName ? EFI_DEVICE_ERROR : EFI_SUCCESS;
+  });
+  InLoop(OnSaveAndResetHotKey);
+  ASSERT_TRUE(Until([] { return gSaveResetPage && gShownPage == gSaveResetPage; }));
+  Settle();
+  machine.keyboard->Press(kEnter);
+  error_then_back();
+  EXPECT_FALSE(gResetRequired);
+
   // A copy of the settings too large for the store is not kept in silence either.
   machine.firmware.FilterWrites([](const sim::Variable& variable) {
     return variable.name == u"UserDefaults" ? EFI_OUT_OF_RESOURCES : EFI_SUCCESS;
