@@ -54,7 +54,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr sim::Resolution kScreen = {1024, 768};
 
-// Every so many events, Esc (and Enter where Esc does nothing) must bring the user back within so many presses.
+// Every so many events, Esc must bring the user back within so many presses (CheckReturn).
 constexpr uint64_t kReturnCheckInterval = 200;
 constexpr int kKeysToReturn = 24;
 // The checks of a power-on before its heap counts as settled: the pages are built as they are first opened.
@@ -65,6 +65,9 @@ constexpr unsigned kHangSeconds = 120;
 constexpr size_t kUnreadKeys = 32;
 // The first page must be up this soon after power-on, and a boot or a new session this soon after the setup ended.
 constexpr auto kSetupOpens = 30s;
+
+// The names of the files of the board's drivers that the walk starts besides those of SimBoard.
+constexpr UINT32 kOtherDriverFiles = 0xAB05E;
 
 // What the power-ons share with the walk that started them: the child writes, the parent reads once it has ended.
 struct Shared {
@@ -325,7 +328,7 @@ void OnHang(int) {
 
 class PowerOn {
  public:
-  PowerOn(const WalkPlan& plan) : plan_(plan), stream_(plan.seed, gShared->power_ons) {}
+  explicit PowerOn(const WalkPlan& plan) : plan_(plan), stream_(plan.seed, gShared->power_ons) {}
 
   void Run() {
     const bool first = gShared->power_ons++ == 0;
@@ -359,7 +362,7 @@ class PowerOn {
 
  private:
   void LoadOtherDrivers() {
-    const auto file = [](UINT16 number) { return sim::FirmwareFile{{0xAB05E, number}}; };
+    const auto file = [](UINT16 number) { return sim::FirmwareFile{{kOtherDriverFiles, number}}; };
     ASSERT_EQ(machine_.firmware.LoadDriver(board::HardwareMonitorEntry, file(1)), EFI_SUCCESS);
     ASSERT_EQ(machine_.firmware.LoadDriver(board::FanOptimizerEntry, file(2)), EFI_SUCCESS);
     ASSERT_EQ(machine_.firmware.LoadDriver(board::FlashDriverEntry, file(3)), EFI_SUCCESS);
