@@ -26,6 +26,36 @@ namespace {
 // Sent to the view that holds the focus again, so that its list scrolls it into sight.
 constexpr uint32_t kRevealReturnedFocus = 0x900C;
 
+CWidget* HelpLine() {
+  MENU_NODE* help = FindNodeByKey(gAdvancedFrame, frame_key::kHelpLine);
+  return help ? help->widget.Get() : nullptr;
+}
+
+// A row that loses the focus empties the help line at the end of the loop's pass, unless another row has taken the
+// focus and its help by then: a move between two rows lays the line out and draws it once, not emptied and filled.
+class HelpLineClear final : public CListenerNode {
+ public:
+  static void Request() {
+    HelpLineClear& clear = Instance();
+    clear.due_ = true;
+    clear.MarkDirty();
+  }
+  static void Cancel() { Instance().due_ = false; }
+
+  void Invoke() override {
+    if (!std::exchange(due_, false)) return;
+    if (CWidget* line = HelpLine()) line->SetDisplayValue(std::u16string());
+  }
+
+ private:
+  static HelpLineClear& Instance() {
+    static const Ref<HelpLineClear> clear = new HelpLineClear;
+    return *clear;
+  }
+
+  bool due_ = false;
+};
+
 CPageContainer* PageContainerOf(MENU_NODE* node) {
   CWidget* widget = node ? node->widget.Get() : nullptr;
   const bool is_page =
@@ -215,13 +245,10 @@ void OnBackButton(MENU_ITEM& item, const Value*) {
 
 void OnControlRowFocus(MENU_ITEM& item, const Value* data) {
   if (item.category != ItemCategory::Engine || !item.control) return;
-  MENU_NODE* help = FindNodeByKey(gAdvancedFrame, frame_key::kHelpLine);
-  CWidget* line = help ? help->widget.Get() : nullptr;
   const auto* leaving = data ? std::get_if<uint64_t>(data) : nullptr;
-  if (leaving && *leaving) {
-    if (line) line->SetDisplayValue(std::u16string());
-    return;
-  }
+  if (leaving && *leaving) return HelpLineClear::Request();
+  HelpLineClear::Cancel();
+  CWidget* line = HelpLine();
   const CONTROL_INFO& control = *item.control;
   std::u16string text;
   if (control.help_id != kNoText) text = GetHiiString(control.hii_handle, control.help_id).value_or(u"");

@@ -5,6 +5,8 @@ PHDRS {
   code PT_LOAD FLAGS(5);
   constants PT_LOAD FLAGS(4);
   data PT_LOAD FLAGS(6);
+  /* Not loaded: the PE conversion reads the relocations from here and writes the image's own table. */
+  relocations PT_NULL;
 }
 
 SECTIONS {
@@ -19,14 +21,15 @@ SECTIONS {
     KEEP(*(SORT_BY_INIT_PRIORITY(.init_array.*) .init_array))
     gEndOfConstructors = .;
   } :constants
-  .rela.dyn : { *(.rela.*) } :constants
-  .dynsym : { *(.dynsym) } :constants
-  .dynstr : { *(.dynstr) } :constants
 
   . = ALIGN(0x1000);
   .data : { *(.data .data.*) } :data
-  .dynamic : { *(.dynamic) } :data
   .bss : { *(.bss .bss.* COMMON) } :data
+
+  .rela.dyn : { *(.rela.*) } :relocations
+  .dynsym : { *(.dynsym) } :relocations
+  .dynstr : { *(.dynstr) } :relocations
+  .dynamic : { *(.dynamic) } :relocations
 
   /DISCARD/ : { *(.eh_frame .eh_frame_hdr .fini_array .fini_array.* .hash .gnu.hash) }
 }

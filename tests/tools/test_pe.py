@@ -3,6 +3,7 @@
 import re
 import struct
 import subprocess
+from pathlib import Path
 
 import pytest
 
@@ -64,3 +65,24 @@ def test_image_keeps_addresses_rights_and_pointers(tmp_path):
 def test_layouts_that_cannot_be_protected_are_refused(tmp_path, layout, message):
     with pytest.raises(ToolError, match=message):
         convert_elf(link(tmp_path, **layout), "a.elf")
+
+
+def test_image_of_the_project_layout_has_only_its_own_relocation_table(tmp_path):
+    """The ELF's relocation records serve only the conversion; the image holds each pointer in its base relocations."""
+    (tmp_path / "a.s").write_text(PROGRAM)
+    script = Path(__file__).resolve().parents[2] / "platform/runtime/image.ld"
+    for command in (
+        "clang-16 -c a.s",
+        f"ld.lld-16 -static -pie --no-dynamic-linker -z norelro -T {script} a.o -o a.elf",
+        "llvm-objcopy-16 --dump-section .rela.dyn=a.rela a.elf a.copy",
+    ):
+        subprocess.run(command.split(), cwd=tmp_path, check=True)
+    records = (tmp_path / "a.rela").read_bytes()
+    image = convert_elf((tmp_path / "a.elf").read_bytes(), "a.elf")
+    (tmp_path / "a.efi").write_bytes(image)
+    command = "llvm-readobj-16 --sections --coff-basereloc a.efi"
+    report = subprocess.run(command.split(), cwd=tmp_path, check=True, capture_output=True, text=True).stdout
+
+    assert len(records) == 2 * 24 and records not in image
+    assert len(re.findall(r"DIR64\s+Address: \w+", report)) == 2
+    assert re.findall(r"Name: (\S+)", report) == [".text", ".rdata", ".data", ".debug", ".reloc"]

@@ -68,11 +68,16 @@ void CLabel::FitToText() {
   CView& outer = *GetView();
   const CView& text = GetTextView();
   const bool empty = text_.empty();
+  // A new text of the old size leaves the frame, its picture and the layout around it as they are.
   if (text.Options().auto_height) {
     const int height = text.GetHeight() > fixed_height_ ? text.GetHeight() + 2 * frame.inset_y : fixed_height_;
-    outer.SetHeight(empty ? 0 : height);
+    if (const int wanted = empty ? 0 : height; wanted != outer.GetHeight()) outer.SetHeight(wanted);
   }
-  if (text.Options().auto_width) outer.SetWidth(empty ? 0 : text.GetWidth() + 2 * frame.inset_x);
+  if (text.Options().auto_width) {
+    if (const int wanted = empty ? 0 : text.GetWidth() + 2 * frame.inset_x; wanted != outer.GetWidth()) {
+      outer.SetWidth(wanted);
+    }
+  }
 }
 
 void CLabel::SetState(WidgetState state) {
