@@ -252,7 +252,8 @@ void ExpandSpecialControl(MENU_NODE& body, const ControlPtr& control) {
 
 void ExpandSpecialControl(MENU_NODE*& cursor, const ControlPtr& control, const SPECIAL_VARIABLE& entry, bool build) {
   if (!cursor || !control) return;
-  const ControlPtr source = control;  // A driver that is told may rebuild the page that holds the template.
+  // A copy: a driver that is told may rebuild the page that holds the template.
+  const ControlPtr source = control;  // NOLINT(performance-unnecessary-copy-initialization)
   if (entry.flags & SPECIAL_FLAG_NOTIFY_DRIVER) {
     NotifyQuestionChanged(source->hii_handle, kExpandingTemplateQuestion, reinterpret_cast<UINT64>(&entry));
   }
