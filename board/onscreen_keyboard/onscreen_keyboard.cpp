@@ -159,7 +159,8 @@ Rect KeyRect(const Key& key) {
 void Fill(Keyboard& keyboard, const Rect& rect, UINT32 colour) {
   const int width = keyboard.Width();
   for (int row = rect.y; row < rect.y + rect.height; ++row) {
-    std::fill_n(&keyboard.picture[static_cast<size_t>(row * width + rect.x)], rect.width, colour);
+    std::fill_n(&keyboard.picture[static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(rect.x)],
+                rect.width, colour);
   }
 }
 

@@ -3,8 +3,6 @@
 #include <vector>
 
 #include "gui/dialogs/dialog_looks.h"
-#include "gui/events/outside.h"
-#include "gui/frame/neighbours.h"
 #include "gui/menu/binding.h"
 #include "gui/menu/layout.h"
 #include "gui/menu/page_display.h"

@@ -5,7 +5,7 @@
 #include "gui/dialogs/dialog_looks.h"
 #include "gui/dialogs/message_box.h"
 #include "gui/exit/change_log.h"
-#include "gui/exit/outside.h"
+#include "gui/favorites/favorites.h"
 #include "gui/menu/binding.h"
 #include "gui/menu/layout.h"
 #include "gui/menu/page_display.h"

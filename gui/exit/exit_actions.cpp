@@ -2,8 +2,11 @@
 
 #include "engine/host.h"
 #include "gui/dialogs/message_box.h"
+#include "gui/easy/easy_state.h"
 #include "gui/events/menu_events.h"
 #include "gui/exit/outside.h"
+#include "gui/fans/fan_page.h"
+#include "gui/favorites/favorites.h"
 #include "gui/menu/page_display.h"
 #include "gui/menu/refresh.h"
 #include "gui/menu/tree.h"

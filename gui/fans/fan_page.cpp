@@ -13,7 +13,6 @@
 #include "gui/fans/fan_images.h"
 #include "gui/fans/fan_programming.h"
 #include "gui/frame/advanced_frame.h"
-#include "gui/frame/neighbours.h"
 #include "gui/menu/binding.h"
 #include "gui/menu/layout.h"
 #include "gui/menu/page_display.h"

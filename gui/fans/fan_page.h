@@ -16,5 +16,7 @@ void ProfileToPixels(FAN_PROFILE& profile);
 
 // Builds the page afresh from the settings and shows it.
 void OpenFanPage();
-// The page's root while it exists; gui/exit/outside.h names it too.
+// The fan buttons of the advanced frame and of the easy page.
+void OnFanButton(MENU_ITEM& item, const Value* hover);
+// The page's root while it exists.
 extern MENU_NODE* gFanPage;

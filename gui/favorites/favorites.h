@@ -75,3 +75,7 @@ void OnTreeCommand6(MENU_ITEM& item, const Value* data);
 
 // The My Favorites tab: its rows are the listed questions with their live values.
 void BuildFavoritesTabContent(MENU_NODE& body);
+
+// The advanced frame's favourites button, which opens the editor, and its My Favorites tab.
+void OnFavoritesButton(MENU_ITEM& item, const Value* hover);
+void FavoritesTabSelected(MENU_ITEM& tab, const Value* data);

@@ -13,7 +13,6 @@
 #include "gui/favorites/favorites_looks.h"
 #include "gui/favorites/favorites_steps.h"
 #include "gui/frame/advanced_frame.h"
-#include "gui/frame/neighbours.h"
 #include "gui/menu/binding.h"
 #include "gui/menu/engine_pages.h"
 #include "gui/menu/layout.h"

@@ -7,7 +7,6 @@
 #include "gui/frame/advanced_frame.h"
 #include "gui/frame/frame_looks.h"
 #include "gui/frame/frame_nodes.h"
-#include "gui/frame/neighbours.h"
 #include "gui/frame/tabs.h"
 #include "gui/menu/binding.h"
 #include "gui/menu/engine_pages.h"

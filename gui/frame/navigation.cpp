@@ -3,7 +3,6 @@
 #include "engine/setup_data.h"
 #include "engine/text/hii_strings.h"
 #include "gui/events/menu_events.h"
-#include "gui/events/outside.h"
 #include "gui/frame/advanced_frame.h"
 #include "gui/frame/frame_looks.h"
 #include "gui/frame/tabs.h"

@@ -13,8 +13,8 @@
 #include "gui/menu/refresh.h"
 #include "gui/menu/tree.h"
 #include "gui/pages/advanced_frame.h"
-#include "gui/pages/outside.h"
 #include "gui/pages/page_looks.h"
+#include "gui/session/session.h"
 #include "toolkit/core/application.h"
 #include "toolkit/widgets/widget.h"
 

@@ -143,7 +143,7 @@ std::optional<Bytes> WorkingVariable(const CHAR16* name, const EFI_GUID& guid) {
 
 UINT8 ByteAt(Bytes bytes, size_t offset) { return offset < bytes.size() ? bytes[offset] : 0; }
 
-std::u16string Coloured(bool warn, std::u16string text) { return warn ? kWarningColour + text : text; }
+std::u16string Coloured(bool warn, const std::u16string& text) { return warn ? kWarningColour + text : text; }
 
 std::u16string VoltageText(UINT64 millivolts) {
   return Format(u"%d.%03d V", millivolts / kMillivoltsPerVolt, millivolts % kMillivoltsPerVolt);

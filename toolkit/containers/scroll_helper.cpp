@@ -50,6 +50,9 @@ void CScrollHelper::AttachContent(CView& content) {
   scroller_.SetTarget(&content);
   GetView()->MoveChildToEnd(*thumb_);
   UpdateLimits();
+  // The content is a child of the helper's view, which keeps it; the analyzer cannot see that count and takes the Ref
+  // that UpdateLimits drops for the last one.
+  // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDelete)
   WatchView(content, view_event::kWidthChanged | view_event::kHeightChanged, *this, &CScrollHelper::UpdateLimits);
   // The thumb follows the content.
   WatchView(content, view_event::kTopChanged | view_event::kHeightChanged, *this, &CScrollHelper::PlaceThumb);

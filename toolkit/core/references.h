@@ -69,7 +69,10 @@ class Weak : private WeakLink {
   Weak(T* object) { *this = object; }  // NOLINT: stands in for a pointer.
   Weak(const Weak& other) : Weak(other.Get()) {}
 
-  Weak& operator=(const Weak& other) { return *this = other.Get(); }
+  Weak& operator=(const Weak& other) {
+    if (this != &other) *this = other.Get();
+    return *this;
+  }
   Weak& operator=(T* object) {
     Unlink();
     object_ = object;
@@ -116,8 +119,10 @@ class Ref {
   Ref(const Weak<T>& weak) : Ref(weak.Get()) {}  // NOLINT
   Ref(const Ref& other) : Ref(other.object_) {}
   Ref(Ref&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
+  // The analyzer cannot see the count that other owners hold, so it may take the release of any Ref for the last
+  // one, and the release of a second Ref to the same object for a use after free.
   ~Ref() {
-    if (object_) object_->Release();
+    if (object_) object_->Release();  // NOLINT(clang-analyzer-cplusplus.NewDelete)
   }
 
   Ref& operator=(Ref other) noexcept {

@@ -33,7 +33,8 @@ void CView::SetParent(CView* parent) {
 void CView::AppendChild(CView& child) {
   const Ref self = this;
   const Ref held = &child;
-  while (child.parent_) child.parent_->RemoveChild(child);
+  // `held` keeps the child through its removal from its old parent; the analyzer cannot see that count.
+  while (child.parent_) child.parent_->RemoveChild(child);  // NOLINT(clang-analyzer-cplusplus.NewDelete)
   children_.push_back(held);
   child.SetParent(this);
   child.UpdateAbsolutePositions();
@@ -122,7 +123,8 @@ void CView::OnFocusLost() { Tell(&CControl::OnFocusOut); }
 void CView::BroadcastCommand(uint32_t command) {
   const Ref self = this;
   SendCommand(command);
-  for (const auto& child : Children()) {
+  // `self` keeps this view through the command; the analyzer cannot see that count.
+  for (const auto& child : Children()) {  // NOLINT(clang-analyzer-cplusplus.NewDelete)
     if (child->parent_ == this) child->BroadcastCommand(command);
   }
 }

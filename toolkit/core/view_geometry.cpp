@@ -18,6 +18,11 @@ int DistanceInto(int start, int end, int outer_start, int outer_end) {
 
 }  // namespace
 
+// Each of these holds the view through a Ref while it moves, sizes and lays out, so that a listener may drop it. The
+// analyzer cannot see the count that the outer call holds, and takes the release at the end of each inner call for the
+// last one.
+// NOLINTBEGIN(clang-analyzer-cplusplus.NewDelete)
+
 void CView::SetBounds(int left, int top, int width, int height) {
   const Ref self = this;
   SetLeft(left);
@@ -177,3 +182,5 @@ bool CView::IsOffScreen() const {
   };
   return !visible_ || outside(x_, screen->x_.size) || outside(y_, screen->y_.size);
 }
+
+// NOLINTEND(clang-analyzer-cplusplus.NewDelete)

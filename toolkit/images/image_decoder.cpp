@@ -17,6 +17,8 @@ constexpr std::string_view kJpegStart = "\xFF\xD8\xFF";
 std::string_view AsText(Bytes bytes) { return {reinterpret_cast<const char*>(bytes.data()), bytes.size()}; }
 
 bool DecodeWithSkia(Bytes file, SkBitmap& bitmap) {
+  // Skia takes the stream over and deletes it; the analyzer cannot see that from here.
+  // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks)
   const std::unique_ptr<SkCodec> codec(SkCodec::NewFromStream(new SkMemoryStream(file.data(), file.size())));
   if (!codec) return false;
   const SkImageInfo& stored = codec->getInfo();

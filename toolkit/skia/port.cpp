@@ -11,7 +11,8 @@ void SkDebugf(const char format[], ...) {
   char text[256];
   va_list arguments;
   va_start(arguments, format);
-  std::vsnprintf(text, sizeof(text), format, arguments);
+  // va_start has begun the list; the analyzer reports it as not begun here all the same.
+  std::vsnprintf(text, sizeof(text), format, arguments);  // NOLINT(clang-analyzer-valist.Uninitialized)
   va_end(arguments);
   Trace("%a", static_cast<const char*>(text));
 }

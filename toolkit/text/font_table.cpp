@@ -21,7 +21,10 @@ std::vector<GUI_RESOURCE_ENTRY> gGuiFontTable;
 sk_sp<SkTypeface> gBuiltInTypeface;
 
 sk_sp<SkTypeface> MakeTypeface(Bytes font, bool copy) {
+  // Skia takes the stream over and deletes it; the analyzer cannot see that from here.
+  // NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
   return sk_sp<SkTypeface>(SkTypeface::CreateFromStream(new SkMemoryStream(font.data(), font.size(), copy)));
+  // NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)
 }
 
 // Null when the file is missing or is no font.

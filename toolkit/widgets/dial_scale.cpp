@@ -35,7 +35,9 @@ void DrawLabel(SkCanvas& canvas, const std::u16string& text, float x, float base
 // The lengths and text sizes are those of a dial on a 768-line screen, and shrink with the screen as the dial does.
 int Scaled(int design) { return static_cast<int>(static_cast<float>(design) * gVerticalScale); }
 
+// Whole pixels, as the dial has always placed its labels.
 float LabelLeft(int width, int size, size_t characters) {
+  // NOLINTNEXTLINE(bugprone-integer-division)
   return static_cast<float>((width - size * static_cast<int>(characters) / 2) / 2);
 }
 
@@ -150,8 +152,9 @@ void CDialScale::Draw(SkCanvas& canvas) {
 void CDialScale::DrawTicks(SkCanvas& canvas) const {
   const CView& view = *GetView();
   const int width = view.GetWidth();
-  const SkScalar center_x = SkIntToScalar(width / 2);
-  const SkScalar center_y = SkIntToScalar(view.GetHeight() / 2);
+  // The centre on a whole pixel, as the dial has always drawn it.
+  const SkScalar center_x = SkIntToScalar(width / 2);             // NOLINT(bugprone-integer-division)
+  const SkScalar center_y = SkIntToScalar(view.GetHeight() / 2);  // NOLINT(bugprone-integer-division)
   const float outer = static_cast<float>(view.GetHeight()) * (1 - tick_radius_factor) * 0.5f;
   const float span = end_angle - start_angle;
   if (minor_step <= 0 || span < 0) return;  // Nothing to walk, or a walk without an end.
@@ -163,6 +166,8 @@ void CDialScale::DrawTicks(SkCanvas& canvas) const {
   const SkAutoCanvasRestore restore(&canvas, true);
   RotateAbout(canvas, kFirstTickTurn, center_x, center_y);
   RotateAbout(canvas, start_angle, center_x, center_y);
+  // The ticks lie where the steps add up to, as the dial has always drawn them.
+  // NOLINTNEXTLINE(clang-analyzer-security.FloatLoopCounter)
   for (float angle = start_angle; angle <= end_angle; angle += minor_step) {
     const float offset = angle - start_angle;
     const bool major =
@@ -173,7 +178,7 @@ void CDialScale::DrawTicks(SkCanvas& canvas) const {
     paint.setStrokeWidth(stroke < 0 ? 0 : SkIntToScalar(stroke));
     canvas.drawLine(center_x, outer, center_x, outer + SkIntToScalar(length), paint);
     // On a full circle the last number would cover the first.
-    if (major && !(angle == end_angle && span == kFullCircle)) {
+    if (major && (angle != end_angle || span != kFullCircle)) {
       const int number = std::isfinite(label) ? static_cast<int>(label) : 0;
       const std::u16string digits = FormatDecimal(number);
       const int size = Scaled(label_size);

@@ -10,8 +10,9 @@ namespace {
 
 constexpr double kFullScale = 100;  // Degrees and percent alike.
 
-// Halves round up, as the fan page rounds when it turns pixels into settings.
-int Rounded(double value) { return static_cast<int>(value + 0.5); }
+// Halves round up, as the fan page rounds when it turns pixels into settings. A cast rather than lround, so that a
+// value below zero keeps the result that it has always had.
+int Rounded(double value) { return static_cast<int>(value + 0.5); }  // NOLINT(bugprone-incorrect-roundings)
 
 int Scaled(int value, float scale) { return static_cast<int>(std::lround(value * static_cast<double>(scale))); }
 

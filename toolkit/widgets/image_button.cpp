@@ -28,13 +28,15 @@ void CImageButton::ShowIndex(uint16_t index, bool hide_hover) {
   if (hide_hover) GetHoverView().SetShowImage(false);
 }
 
+// The button shows its own pictures for each state, so it passes over the plain image's choice of them. A disabled
+// button looks as a plain one does, whatever the pointer and the focus.
 void CImageButton::RefreshVisualState() {
-  CWidget::RefreshVisualState();
+  CWidget::RefreshVisualState();  // NOLINT(bugprone-parent-virtual-call)
   const Ref view = GetView();
   const PerState<ImageSlot>& slots = look.images;
   const bool disabled = GetState() == WidgetState::Disabled || greyed_look;
   GetImageView().SetColorMatrixEnabled(disabled);
-  if (disabled) {
+  if (disabled) {  // NOLINT(bugprone-branch-clone)
     ShowIndex(single_package ? slots.hover.index : slots.normal.index);
   } else if (IsHovered()) {
     if (has_hover_image_) ShowIndex(single_package ? slots.hover_focused.index : slots.focused.index);

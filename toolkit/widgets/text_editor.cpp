@@ -1,5 +1,7 @@
 #include "toolkit/widgets/text_editor.h"
 
+#include <utility>
+
 #include "toolkit/core/view.h"
 #include "toolkit/host.h"
 #include "toolkit/widgets/redirect_panel.h"
@@ -74,10 +76,9 @@ void CTextEditor::SetState(WidgetState state) {
 }
 
 void CTextEditor::TakeDisplayValue(Value value) {
-  const bool given = !std::holds_alternative<std::monostate>(value);
-  CWidget::SetDisplayValue(value);
+  if (!std::holds_alternative<std::monostate>(value)) text_ = FormatValueText(value, edit_kind_, display_base_);
+  CWidget::SetDisplayValue(std::move(value));
   edit_text_.reset();
-  if (given) text_ = FormatValueText(value, edit_kind_, display_base_);
   if (max_length_ != 0) edit_text_.emplace();
   RevertEditText();
 }

@@ -18,6 +18,7 @@ constexpr double kTopSpeed = 1e6;  // Keeps the length of a fling inside an int.
 using Setter = void (CView::*)(int);
 
 // Works on a copy, since the view's handlers may destroy the tracker. For the same reason callers do this last.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void Apply(const TrackedView target, SkIPoint values, Setter set_x, Setter set_y) {
   const Ref view = target.view;
   if (!view) return;

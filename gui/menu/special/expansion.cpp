@@ -16,9 +16,9 @@
 #include "engine/values/callbacks.h"
 #include "engine/values/special_controls.h"
 #include "engine/variables/cache.h"
+#include "gui/frame/advanced_frame.h"
 #include "gui/frame/frame_looks.h"
 #include "gui/menu/node_styles.h"
-#include "gui/menu/special/neighbours.h"
 #include "gui/menu/special/option_facts.h"
 #include "gui/menu/special/special_controls.h"
 #include "gui/menu/special/special_rows.h"
@@ -252,7 +252,8 @@ void ExpandSpecialControl(MENU_NODE& body, const ControlPtr& control) {
 
 void ExpandSpecialControl(MENU_NODE*& cursor, const ControlPtr& control, const SPECIAL_VARIABLE& entry, bool build) {
   if (!cursor || !control) return;
-  const ControlPtr source = control;  // A driver that is told may rebuild the page that holds the template.
+  // A copy: a driver that is told may rebuild the page that holds the template.
+  const ControlPtr source = control;  // NOLINT(performance-unnecessary-copy-initialization)
   if (entry.flags & SPECIAL_FLAG_NOTIFY_DRIVER) {
     NotifyQuestionChanged(source->hii_handle, kExpandingTemplateQuestion, reinterpret_cast<UINT64>(&entry));
   }

@@ -2,7 +2,6 @@
 #include "gui/fans/fan_page.h"
 
 #include "board/fan_optimizer/fan_optimizer.h"
-#include "gui/frame/neighbours.h"
 #include "gui/pages/front_pages.h"
 #include "tests/gui/fans/fans_fixture.h"
 #include "toolkit/containers/fan_curve_container.h"
