@@ -239,10 +239,7 @@ void SignalSetupEnter() {
   SignalProtocolGuid(kSetupEnteringGuid);
   gSetupEnterSignalled = true;
   SetupEntryHook();
-  // The graphical setup has selected the mode before it builds its pages; a second selection would only blank the
-  // display once more.
-  const bool entering = gPostStatus == PostStatus::EnteringSetup || gPostStatus == PostStatus::InSetup;
-  if (entering && !gInGraphicalSetup) {
+  if (gPostStatus == PostStatus::EnteringSetup || gPostStatus == PostStatus::InSetup) {
     if (auto* display = LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>()) SelectWideGraphicsMode(*display);
   }
   SignalProtocolGuid(kSetupEnteringGuid);
