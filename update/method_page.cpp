@@ -10,7 +10,6 @@
 #include "gui/menu/tree.h"
 #include "resources/images.h"
 #include "resources/string_ids.h"
-#include "toolkit/core/application.h"
 #include "toolkit/widgets/widget.h"
 #include "update/flash_utility.h"
 #include "update/internet_update.h"
@@ -50,13 +49,11 @@ constexpr UINT16 kDivider = 768;
 constexpr ValueType kNone = ValueType::None;
 constexpr ValueType kText = ValueType::Text;
 
-void OnMethodPageKey(MENU_ITEM& item, const Value* data);
-
 #define ROW(callback, text, type, kind, parent, id) \
   { callback, text, type, kind, parent, id, Key(id) }
 
 constexpr PAGE_RECORD kMethodRecords[] = {
-    ROW(OnMethodPageKey, kNoText, kNone, AnimatedPageContainer, 0, own::kRoot),
+    ROW(nullptr, kNoText, kNone, AnimatedPageContainer, 0, own::kRoot),
     ROW(nullptr, kNoText, kNone, Image, own::kRoot, own::kBand),
     ROW(nullptr, kNoText, kNone, PageContainer, own::kRoot, own::kPanel),
     ROW(nullptr, str::kMethodTitle, kText, Label, own::kPanel, own::kTitle),
@@ -173,15 +170,6 @@ void CarryOutStorage() {
   if (!gQyFlashDrivesPresent) return ShowPage(gQyFlashPage, static_cast<MENU_ITEM*>(nullptr));
   MENU_NODE* list = gQyFlashPage ? FindNodeByKey(gQyFlashPage, flash_key::kDriveList) : nullptr;
   if (list && list->widget) ShowPage(gQyFlashPage, list->item);
-}
-
-// Esc goes down to the flash page underneath, whose own Esc asks to leave the utility: without it a user who has
-// refused the Internet update's question could only go forward.
-void OnMethodPageKey(MENU_ITEM&, const Value*) {
-  if (CApplication::GetInstance().LastKey().ScanCode != SCAN_ESC) return;
-  Choose(UpdateMethod::None);
-  MENU_NODE* list = gQyFlashPage ? FindNodeByKey(gQyFlashPage, flash_key::kDriveList) : nullptr;
-  ShowPage(gQyFlashPage, list && list->widget ? list->item : nullptr);
 }
 
 void CarryOutInternet(MENU_ITEM& item) {
