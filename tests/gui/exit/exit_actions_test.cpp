@@ -502,24 +502,22 @@ TEST_F(ExitActions, AFailedWriteShowsAnErrorAndStays) {
   error_then_back();
 
   // The same from F10's page, whose Ok has the focus: nothing logged, no reset.
-  InLoop(OnSaveAndResetHotKey);
-  ASSERT_TRUE(Until([] { return gSaveResetPage && gShownPage == gSaveResetPage; }));
-  Settle();
-  machine.keyboard->Press(kEnter);
-  error_then_back();
-  EXPECT_FALSE(gResetRequired);
+  const auto f10_then_error = [&] {
+    InLoop(OnSaveAndResetHotKey);
+    ASSERT_TRUE(Until([] { return gSaveResetPage && gShownPage == gSaveResetPage; }));
+    Settle();
+    machine.keyboard->Press(kEnter);
+    error_then_back();
+    EXPECT_FALSE(gResetRequired);
+  };
+  f10_then_error();
   EXPECT_FALSE(ReadVariable(kBiosEventLogName, kSetupVendorGuid));
 
   // The settings saved but the change log not: that is told too, and no reset follows.
   machine.firmware.FilterWrites([](const sim::Variable& variable) {
     return variable.name == kBiosEventLogName ? EFI_DEVICE_ERROR : EFI_SUCCESS;
   });
-  InLoop(OnSaveAndResetHotKey);
-  ASSERT_TRUE(Until([] { return gSaveResetPage && gShownPage == gSaveResetPage; }));
-  Settle();
-  machine.keyboard->Press(kEnter);
-  error_then_back();
-  EXPECT_FALSE(gResetRequired);
+  f10_then_error();
 
   // A copy of the settings too large for the store is not kept in silence either.
   machine.firmware.FilterWrites([](const sim::Variable& variable) {

@@ -227,6 +227,16 @@ class OptionDeletion : public UserSession {
     // As the POST flow has done before any driver shows its forms.
     BuildBootOptionLists();
   }
+
+  // Into the setup by Delete at power-on, and on to the board's page of boot option priorities.
+  void OpenBootOptionPriorities() {
+    machine.keyboard->Press(key::kDelete);
+    machine.firmware.Start([this] { machine.Post().RunPostFlow(); });
+    Settle();
+    ASSERT_TRUE(gInGraphicalSetup);
+    ClickTab("Boot");
+    ClickRow("Boot Option Priorities");
+  }
 };
 
 // Each row deletes the option that it picks: committing a row's choice takes that very row away while its handler
@@ -265,12 +275,7 @@ TEST_F(OptionDeletion, RowsAreRenumberedAndTheFocusStaysInPlace) {
 // The board's own pages: the deletion page takes an option away, and the pages that list the options number what is
 // left when the user comes back to them.
 TEST_F(OptionDeletion, TheBoardsPagesListOnlyTheOptionsThatAreLeft) {
-  machine.keyboard->Press(key::kDelete);
-  machine.firmware.Start([this] { machine.Post().RunPostFlow(); });
-  Settle();
-  ASSERT_TRUE(gInGraphicalSetup);
-  ClickTab("Boot");
-  ClickRow("Boot Option Priorities");
+  OpenBootOptionPriorities();
   EXPECT_THAT(ShownTexts(), ElementsAre("Boot Option #1 [First]", "Boot Option #2 [Second]", "Boot Option #3 [Third]",
                                         "Boot Option #4 [Fourth]", "Delete Boot Option"));
 
@@ -292,12 +297,7 @@ TEST_F(OptionDeletion, TheBoardsPagesListOnlyTheOptionsThatAreLeft) {
 
 // The rows made for the boot options, and the copies of the template that they show, go when the setup ends.
 TEST_F(OptionDeletion, TheRowsOfTheBoardsOptionsGoWithTheSetup) {
-  machine.keyboard->Press(key::kDelete);
-  machine.firmware.Start([this] { machine.Post().RunPostFlow(); });
-  Settle();
-  ASSERT_TRUE(gInGraphicalSetup);
-  ClickTab("Boot");
-  ClickRow("Boot Option Priorities");
+  OpenBootOptionPriorities();
   std::vector<std::weak_ptr<CONTROL_INFO>> copies;
   for (MENU_NODE* row : ShownRows()) {
     if (const SPECIAL_ROW* special = FindSpecialRow(row)) copies.emplace_back(special->row_item.control);
