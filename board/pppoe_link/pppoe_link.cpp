@@ -131,7 +131,6 @@ EFI_STATUS EFIAPI Transmit(Snp* snp, UINTN header_size, UINTN buffer_size, void*
   Link& link = *Find(snp);
   const VELK_PPPOE_DATA* session = ActiveSession(link);
   const bool ours = protocol && (*protocol == kIpv4EtherType || *protocol == kArpEtherType);
-  if (!session && ours && LocateProtocol<VELK_PPPOE_DATA>()) Trace("pppoe link: sent outside the session\n");
   if (!session || !buffer || (header_size != 0 && !ours)) {
     return link.device.Transmit(snp, header_size, buffer_size, buffer, source, destination, protocol);
   }
